@@ -1,0 +1,111 @@
+// A closed interval of doubles with directed-rounding arithmetic, for
+// filtered geometric predicates.
+//
+// Each compound operator rounds its new lower bound toward minus infinity and
+// its new upper bound toward plus infinity, so that for ordered operands with
+// finite bounds (and, in division, a divisor with no zero bound) the result
+// encloses every exact result. To do that it switches the calling thread to
+// round toward minus infinity and leaves it there: hold an NUXExpRounding
+// guard around the computation to get the previous mode back.
+//
+//   NUXExpRounding guard;
+//   NUXExpInterval t(a), u(b), s(c), v(d);
+//   t -= u;
+//   s -= v;
+//   t *= s;                      // encloses (a - b) * (c - d)
+//   if (t.Sign() == NUXExpUndetermined) { /* decide exactly */ }
+//
+// Nothing is validated: reversed intervals (lower above upper), infinities and
+// NaN run through the same formulas and give what IEEE arithmetic gives.
+#ifndef NUXEXP_INTERVAL_H_
+#define NUXEXP_INTERVAL_H_
+
+#include <cstdint>
+
+#include "NUXExpExport.h"
+
+// Result of NUXExpInterval::Sign().
+enum NUXExpSign_t : std::int32_t {
+  NUXExpNegative = -1,      // every value is below zero
+  NUXExpZero = 0,           // the interval is exactly [0, 0] (either zero)
+  NUXExpPositive = 1,       // every value is above zero
+  NUXExpUndetermined = -2,  // touches or contains zero, or a NaN bound
+};
+
+class NUXEXP_API NUXExpInterval {
+ public:
+  // [666.0, -666.0]: deliberately reversed, so that an interval used before
+  // it was given a value is not mistaken for [0, 0].
+  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval() : _Lower(666.0), _Upper(-666.0) {}
+  // The point interval [x, x].
+  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval(double x) : _Lower(x), _Upper(x) {}
+  // [lower, upper] as given: no test, no swap.
+  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval(double lower, double upper)
+      : _Lower(lower), _Upper(upper) {}
+
+  // Plain copies of the two bounds; the moved-from interval keeps its value.
+  NUXExpInterval(const NUXExpInterval&) = default;
+  NUXExpInterval& operator=(const NUXExpInterval&) = default;
+  NUXExpInterval& operator=(NUXExpInterval&&) = default;
+
+  NUXEXP_EMIT_IN_LIBRARY double LowerBound() const { return _Lower; }
+  NUXEXP_EMIT_IN_LIBRARY double UpperBound() const { return _Upper; }
+
+  // (upper + lower) * 0.5 in the rounding mode in force, which it neither
+  // reads nor changes. [1e308, 1e308] gives +inf: the sum overflows first.
+  double Estimate() const;
+
+  // The queries use ordered IEEE comparisons: a NaN bound fails every test
+  // it takes part in, and -0.0 counts as zero.
+  //   NUXExpInterval(1, 2).IsPositive()   // true
+  //   NUXExpInterval(0, 5).IsPositive()   // false
+  NUXEXP_EMIT_IN_LIBRARY bool IsPositive() const { return _Lower > 0.0; }
+  NUXEXP_EMIT_IN_LIBRARY bool IsNegative() const { return _Upper < 0.0; }
+  NUXEXP_EMIT_IN_LIBRARY bool IsZero() const { return _Lower == 0.0 && _Upper == 0.0; }
+
+  // The first that holds of: lower > 0 (Positive), upper < 0 (Negative),
+  // both bounds zero (Zero); otherwise Undetermined.
+  //   NUXExpInterval(-3, -1).Sign()   // NUXExpNegative
+  //   NUXExpInterval(-1, 1).Sign()    // NUXExpUndetermined
+  NUXEXP_EMIT_IN_LIBRARY NUXExpSign_t Sign() const {
+    if (_Lower > 0.0) return NUXExpPositive;
+    if (_Upper < 0.0) return NUXExpNegative;
+    if (_Lower == 0.0 && _Upper == 0.0) return NUXExpZero;
+    return NUXExpUndetermined;
+  }
+
+  // [-upper, -lower]: exact, so the rounding mode is neither read nor changed.
+  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval operator-() const {
+    return NUXExpInterval(-_Upper, -_Lower);
+  }
+
+  // Compound operators: each switches the calling thread to round toward
+  // minus infinity (writing the control state only if another mode is in
+  // force), computes both new bounds from the entry values of both operands
+  // (so x op= x is fine), stores them and returns *this. The mode is left at
+  // MinusInfinityMode.
+  //   NUXExpInterval(0.1) += NUXExpInterval(0.2)
+  //       // [0.3, 0.30000000000000004]
+  NUXExpInterval& operator+=(const NUXExpInterval& y);
+  NUXExpInterval& operator-=(const NUXExpInterval& y);
+  // Chooses the two products from the signs of both operands (nonnegative:
+  // lower >= 0; else nonpositive: upper <= 0; else straddling); only when both
+  // straddle zero are four products formed. Ties and NaN candidates there take
+  // the second candidate.
+  //   NUXExpInterval(-1, 2) *= NUXExpInterval(-3, 4)   // [-6, 8]
+  NUXExpInterval& operator*=(const NUXExpInterval& y);
+  // A divisor that straddles zero gives [-inf, +inf], computed as -1.0/0.0,
+  // so the division-by-zero status flag is raised. A zero bound of a
+  // nonnegative divisor is divided by as +0.0, one of a nonpositive divisor
+  // as -0.0, so that the quotient keeps the side its signs imply:
+  //   NUXExpInterval(1, 2) /= NUXExpInterval(-0.0, 4)   // [0.25, +inf]
+  //   NUXExpInterval(1, 2) /= NUXExpInterval(-5, +0.0)  // [-inf, -0.19999999999999998]
+  // 0/0 gives NaN.
+  NUXExpInterval& operator/=(const NUXExpInterval& y);
+
+ private:
+  double _Lower;
+  double _Upper;
+};
+
+#endif  // NUXEXP_INTERVAL_H_

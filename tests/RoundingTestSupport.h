@@ -1,0 +1,146 @@
+// Shared by the tests: private access to the rounding members, a view of the
+// thread's floating-point control state that does not go through the
+// library, and a fixture that keeps one test from poisoning the next.
+#ifndef NUXEXP_TESTS_ROUNDING_TEST_SUPPORT_H_
+#define NUXEXP_TESTS_ROUNDING_TEST_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+
+#include "NUXExpInterval.h"
+#include "NUXExpRounding.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#define NUXEXP_TEST_X86 1
+#endif
+
+using Mode = NUXExpRounding::RoundingMode;
+
+// The tests' key to the private members (a friend of NUXExpRounding).
+class NUXExpRoundingTestPeer {
+ public:
+  static Mode GetRoundingMode() { return NUXExpRounding::_GetRoundingMode(); }
+  static void SetUnconditionally(Mode mode) {
+    switch (mode) {
+      case NUXExpRounding::NearestMode:
+        NUXExpRounding::_SetNearestMode();
+        break;
+      case NUXExpRounding::TowardZeroMode:
+        NUXExpRounding::_SetTowardZeroMode();
+        break;
+      case NUXExpRounding::MinusInfinityMode:
+        NUXExpRounding::_SetMinusInfinityMode();
+        break;
+      case NUXExpRounding::PlusInfinityMode:
+        NUXExpRounding::_SetPlusInfinityMode();
+        break;
+    }
+  }
+  static Mode CapturedMode(const NUXExpRounding& guard) { return guard._OriginalMode; }
+};
+
+constexpr Mode kAllModes[] = {NUXExpRounding::NearestMode, NUXExpRounding::TowardZeroMode,
+                              NUXExpRounding::MinusInfinityMode, NUXExpRounding::PlusInfinityMode};
+
+inline const char* ModeName(Mode mode) {
+  switch (mode) {
+    case NUXExpRounding::NearestMode:
+      return "NearestMode";
+    case NUXExpRounding::TowardZeroMode:
+      return "TowardZeroMode";
+    case NUXExpRounding::MinusInfinityMode:
+      return "MinusInfinityMode";
+    case NUXExpRounding::PlusInfinityMode:
+      return "PlusInfinityMode";
+  }
+  return "?";
+}
+
+// The <cfenv> direction of each mode, indexed by mode.
+constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
+
+// The whole control state of the thread, read without the library: on x86
+// MXCSR and the x87 control word, bit for bit; elsewhere the direction.
+struct ControlState {
+  unsigned int sse = 0;
+  unsigned int x87 = 0;
+  bool operator==(const ControlState& other) const { return sse == other.sse && x87 == other.x87; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const ControlState& state) {
+  return out << std::hex << "{sse 0x" << state.sse << ", x87 0x" << state.x87 << "}" << std::dec;
+}
+
+inline ControlState ReadControlState() {
+  ControlState state;
+#if defined(NUXEXP_TEST_X86)
+  unsigned short x87 = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(x87));
+  state.sse = _mm_getcsr();
+  state.x87 = x87;
+#else
+  state.sse = static_cast<unsigned int>(std::fegetround());
+#endif
+  return state;
+}
+
+// The mode that really rounds doubles, read without the library.
+inline Mode ModeInForce() {
+#if defined(NUXEXP_TEST_X86)
+  constexpr Mode kModeOfMxcsrField[4] = {
+      NUXExpRounding::NearestMode, NUXExpRounding::MinusInfinityMode,
+      NUXExpRounding::PlusInfinityMode, NUXExpRounding::TowardZeroMode};
+  return kModeOfMxcsrField[(_mm_getcsr() >> 13) & 3];
+#else
+  const int direction = std::fegetround();
+  for (Mode mode : kAllModes) {
+    if (kDirectionOfMode[mode] == direction) return mode;
+  }
+  return NUXExpRounding::NearestMode;
+#endif
+}
+
+// Switches both units through <cfenv>, without the library.
+inline void SetModeDirectly(Mode mode) { std::fesetround(kDirectionOfMode[mode]); }
+
+// A value the compiler cannot see through, so that the operation using it
+// happens at run time in the mode in force.
+inline double Opaque(double value) {
+  volatile double hidden = value;
+  return hidden;
+}
+
+inline std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+inline double FromBits(std::uint64_t bits) {
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// Every test starts in round-to-nearest and must end in it: a test that
+// leaves another mode behind fails, and the next one still starts clean.
+class RoundingModeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetModeDirectly(NUXExpRounding::NearestMode);
+    ASSERT_EQ(ModeInForce(), NUXExpRounding::NearestMode);
+  }
+  void TearDown() override {
+    const Mode left = ModeInForce();
+    SetModeDirectly(NUXExpRounding::NearestMode);
+    EXPECT_EQ(left, NUXExpRounding::NearestMode)
+        << "the test left " << ModeName(left) << " in force";
+  }
+};
+
+#endif  // NUXEXP_TESTS_ROUNDING_TEST_SUPPORT_H_
