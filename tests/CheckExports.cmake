@@ -1,0 +1,31 @@
+# Compares the library's dynamic symbol table with the expected export list,
+# so that a stray or a missing export fails.
+#   cmake -DNM=nm -DLIBRARY=lib.so -DEXPECTED=expected_exports.txt -P CheckExports.cmake
+execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+  OUTPUT_VARIABLE table RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${table}")
+set(actual "")
+foreach(line IN LISTS lines)
+  # "<address> <type> <demangled name>"
+  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+    list(APPEND actual "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES actual)
+list(SORT actual)
+file(STRINGS ${EXPECTED} expected REGEX "^[^#]")
+list(SORT expected)
+set(missing ${expected})
+list(REMOVE_ITEM missing ${actual})
+set(stray ${actual})
+list(REMOVE_ITEM stray ${expected})
+if(missing OR stray)
+  list(JOIN missing "\n  " missingText)
+  list(JOIN stray "\n  " strayText)
+  message(FATAL_ERROR "export table differs\nmissing:\n  ${missingText}\nstray:\n  ${strayText}")
+endif()
+list(LENGTH actual count)
+message(STATUS "export table matches: ${count} symbols")
