@@ -1,0 +1,107 @@
+// The two checks write fixed texts to the real standard streams: capture
+// file descriptors 1 and 2 and compare the bytes.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "RoundingTestSupport.h"
+
+namespace {
+
+std::string ReadFromStart(int fd) {
+  std::string text;
+  char chunk[256];
+  off_t offset = 0;
+  for (;;) {
+    const ssize_t got = pread(fd, chunk, sizeof chunk, offset);
+    if (got <= 0) break;
+    text.append(chunk, static_cast<size_t>(got));
+    offset += got;
+  }
+  return text;
+}
+
+struct Captured {
+  std::string out;
+  std::string err;
+  // Standard output already held everything before the test flushed it.
+  bool outFlushedByTheCall = false;
+};
+
+// Runs `action` with descriptors 1 and 2 pointing at temporary files.
+Captured CaptureStandardStreams(void (*action)()) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  FILE* outFile = std::tmpfile();
+  FILE* errFile = std::tmpfile();
+  const int savedOut = dup(1);
+  const int savedErr = dup(2);
+  dup2(fileno(outFile), 1);
+  dup2(fileno(errFile), 2);
+  action();
+  const std::string outBeforeFlush = ReadFromStart(fileno(outFile));
+  std::fflush(stdout);
+  std::fflush(stderr);
+  Captured captured;
+  captured.out = ReadFromStart(fileno(outFile));
+  captured.err = ReadFromStart(fileno(errFile));
+  captured.outFlushedByTheCall = outBeforeFlush == captured.out;
+  dup2(savedOut, 1);
+  dup2(savedErr, 2);
+  close(savedOut);
+  close(savedErr);
+  std::fclose(outFile);
+  std::fclose(errFile);
+  return captured;
+}
+
+constexpr const char kIntervalHeader[] = "Bad current rounding mode in Interval Predicate";
+constexpr const char kRationalHeader[] = "Bad current rounding mode in Rational Predicate";
+
+// What standard error receives for each mode, indexed by mode.
+constexpr const char* kDescriptionOfMode[4] = {
+    " =============== > round to nearest representable number !!!\n",
+    " =============== > round toward zero !!!\n",
+    " =============== > round toward minus infinity !!!\n",
+    " =============== > round toward plus infinity !!!\n",
+};
+
+struct CheckCase {
+  const char* name;
+  void (*check)();
+  Mode accepted;
+  const char* header;
+};
+
+using RoundingCheckTest = RoundingModeTest;
+
+TEST_F(RoundingCheckTest, ReportExactlyTheWrongModes) {
+  const CheckCase checks[] = {
+      {"interval", NUXExpRounding::CheckRoundingForInterval, NUXExpRounding::MinusInfinityMode,
+       kIntervalHeader},
+      {"rational", NUXExpRounding::CheckRoundingForRational, NUXExpRounding::NearestMode,
+       kRationalHeader},
+  };
+  for (const CheckCase& check : checks) {
+    for (Mode mode : kAllModes) {
+      SCOPED_TRACE(::testing::Message() << check.name << " check under " << ModeName(mode));
+      SetModeDirectly(mode);
+      const ControlState before = ReadControlState();
+      const Captured captured = CaptureStandardStreams(check.check);
+      const ControlState after = ReadControlState();
+      SetModeDirectly(NUXExpRounding::NearestMode);
+      EXPECT_EQ(after, before) << "a check changed the control state";
+      if (mode == check.accepted) {
+        EXPECT_EQ(captured.out, "");
+        EXPECT_EQ(captured.err, "");
+      } else {
+        EXPECT_EQ(captured.out, check.header);
+        EXPECT_EQ(captured.err, kDescriptionOfMode[mode]);
+        EXPECT_TRUE(captured.outFlushedByTheCall) << "standard output was left unflushed";
+      }
+    }
+  }
+}
+
+}  // namespace
