@@ -1,0 +1,139 @@
+// The demo's filtered predicates and its query parser.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "FilteredPredicates.h"
+#include "QueryParser.h"
+#include "RoundingTestSupport.h"
+#include "Workload.h"
+
+namespace {
+
+using nuxexp_examples::LineStatus;
+using nuxexp_examples::ParsedLine;
+using nuxexp_examples::ParseQueryLine;
+using nuxexp_examples::Point;
+using nuxexp_examples::QueryKind;
+using nuxexp_examples::Stage;
+
+using DemoPredicatesTest = RoundingModeTest;
+
+TEST_F(DemoPredicatesTest, FollowTheUsualSignConventions) {
+  EXPECT_EQ(nuxexp_examples::Orient2d({0, 0}, {1, 0}, {0, 1}).sign, 1);
+  EXPECT_EQ(nuxexp_examples::Orient2d({0, 0}, {0, 1}, {1, 0}).sign, -1);
+  EXPECT_EQ(nuxexp_examples::Orient2d({0, 0}, {1, 1}, {3, 3}).sign, 0);
+  EXPECT_EQ(nuxexp_examples::InCircle({1, 0}, {0, 1}, {-1, 0}, {0, 0}).sign, 1);
+  EXPECT_EQ(nuxexp_examples::InCircle({1, 0}, {0, 1}, {-1, 0}, {2, 2}).sign, -1);
+  EXPECT_EQ(nuxexp_examples::InCircle({1, 0}, {0, 1}, {-1, 0}, {0, -1}).sign, 0);
+}
+
+TEST_F(DemoPredicatesTest, FilterDefersTheCasesItCannotCertify) {
+  // Nearly collinear, with rounded differences: the interval straddles 0.
+  const auto nearly = nuxexp_examples::Orient2d({0.5, 0.5}, {12, 12}, {24, 24.000000000000004});
+  EXPECT_EQ(nearly.sign, 1);
+  EXPECT_EQ(nearly.stage, Stage::kExact);
+  const auto easy = nuxexp_examples::Orient2d({0, 0}, {1, 0}, {0, 1});
+  EXPECT_EQ(easy.stage, Stage::kFilter);
+}
+
+TEST_F(DemoPredicatesTest, FilteredAgreesWithExactOnTheBuiltInWorkload) {
+  for (const auto& workload : nuxexp_examples::DefaultWorkloads(300)) {
+    for (const auto& q : workload.queries) {
+      const double* c = q.coordinates;
+      if (q.kind == QueryKind::kOrient) {
+        ASSERT_EQ(nuxexp_examples::Orient2d({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}).sign,
+                  nuxexp_examples::Orient2dExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}))
+            << workload.name;
+      } else {
+        ASSERT_EQ(
+            nuxexp_examples::InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]})
+                .sign,
+            nuxexp_examples::InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]},
+                                           {c[6], c[7]}))
+            << workload.name;
+      }
+      ASSERT_EQ(ModeInForce(), NUXExpRounding::NearestMode) << "a predicate leaked its mode";
+    }
+  }
+}
+
+struct ParseCase {
+  std::string line;
+  LineStatus status;
+  const char* errorContains;
+};
+
+TEST(QueryParser, AcceptsQueriesAndNamesWhatIsWrong) {
+  const ParseCase cases[] = {
+      {"orient 0 0 1 0 0 1", LineStatus::kQuery, ""},
+      {"  incircle 0x1p-3 -0x1.8p1 1e-310 4 5 6 7 8   # note", LineStatus::kQuery, ""},
+      {"", LineStatus::kNothing, ""},
+      {"   \t  ", LineStatus::kNothing, ""},
+      {"# only a comment", LineStatus::kNothing, ""},
+      {"orient 1 2 3", LineStatus::kError, "orient takes 6 numbers, got 3"},
+      {"orient 1 2 3 4 5 6 7", LineStatus::kError, "orient takes 6 numbers, got 7"},
+      {"incircle 1 2 3 4 5 6", LineStatus::kError, "incircle takes 8 numbers, got 6"},
+      {"orbit 1 2 3 4 5 6", LineStatus::kError, "unknown query 'orbit'"},
+      {"orient 0 0 1 0 nan 1", LineStatus::kError, "not a finite number: 'nan'"},
+      {"orient 0 0 1 0 -inf 1", LineStatus::kError, "not a finite number: '-inf'"},
+      {"orient 0 0 1 0 1e400 1", LineStatus::kError, "number out of range: '1e400'"},
+      {"orient 0 0 1 0 1.5x 1", LineStatus::kError, "not a number: '1.5x'"},
+      {std::string("orient 0 0 1 0 1\0 1", 20), LineStatus::kError, "not a number: '1\\x00'"},
+      {"orient 0 0 1 0 \xff\xfe 1", LineStatus::kError, "not a number: '\\xff\\xfe'"},
+      {"orient " + std::string(100000, '7') + " 0 1 0 0 1", LineStatus::kError,
+       "number out of range: '7777"},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    const ParsedLine parsed = ParseQueryLine(c.line);
+    EXPECT_EQ(parsed.status, c.status) << parsed.error;
+    EXPECT_NE(parsed.error.find(c.errorContains), std::string::npos) << parsed.error;
+  }
+  const ParsedLine hex = ParseQueryLine("incircle 0x1p-3 -0x1.8p1 1e-310 4 5 6 7 8");
+  EXPECT_EQ(hex.query.kind, QueryKind::kInCircle);
+  EXPECT_EQ(hex.query.coordinates[0], 0.125);
+  EXPECT_EQ(hex.query.coordinates[1], -3.0);
+  EXPECT_EQ(hex.query.coordinates[2], 1e-310);
+}
+
+// Random bytes and mutated queries: the parser must answer every line, with
+// finite coordinates for a query and a one-line printable message for an
+// error. (A libFuzzer target over the same function is in examples/.)
+TEST(QueryParser, SurvivesArbitraryBytes) {
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<unsigned>(state >> 33);
+  };
+  const std::string seeds[] = {"orient 0 0 1 0 0 1", "incircle 1 2 3 4 5 6 7 8 # x",
+                               "orient 0x1p3 1e5 -2 .5 3. 1e-320"};
+  for (int i = 0; i < 50000; ++i) {
+    std::string line = seeds[next() % 3];
+    const int edits = 1 + next() % 6;
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = line.empty() ? 0 : next() % line.size();
+      switch (next() % 3) {
+        case 0:
+          line.insert(at, 1, static_cast<char>(next() & 0xFF));
+          break;
+        case 1:
+          if (!line.empty()) line.erase(at, 1 + next() % 4);
+          break;
+        default:
+          if (!line.empty()) line[at] = static_cast<char>(next() & 0xFF);
+          break;
+      }
+    }
+    const ParsedLine parsed = ParseQueryLine(line);
+    if (parsed.status == LineStatus::kQuery) {
+      for (double c : parsed.query.coordinates) ASSERT_TRUE(std::isfinite(c)) << line;
+    }
+    if (parsed.status == LineStatus::kError) {
+      ASSERT_FALSE(parsed.error.empty());
+      for (char c : parsed.error) ASSERT_GE(static_cast<unsigned char>(c), 0x20u) << line;
+    }
+  }
+}
+
+}  // namespace
