@@ -88,8 +88,8 @@ ParsedLine ParseQueryLine(std::string_view line) {
   }
   if (words.size() - 1 != expected) {
     parsed.status = LineStatus::kError;
-    parsed.error = std::string(words[0]) + " takes " + std::to_string(expected) +
-                   " numbers, got " + std::to_string(words.size() - 1);
+    parsed.error = std::string(words[0]) + " takes " + std::to_string(expected) + " numbers, got " +
+                   std::to_string(words.size() - 1);
     return parsed;
   }
   for (size_t i = 0; i < expected; ++i) {

@@ -103,8 +103,7 @@ std::vector<Workload> DefaultWorkloads(int perScale) {
     }
   }
   std::vector<Workload> workloads;
-  for (Workload* w :
-       {&randomOrient, &onLine, &nearLine, &randomInCircle, &onCircle, &nearCircle}) {
+  for (Workload* w : {&randomOrient, &onLine, &nearLine, &randomInCircle, &onCircle, &nearCircle}) {
     workloads.push_back(std::move(*w));
   }
   return workloads;

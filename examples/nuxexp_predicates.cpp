@@ -81,14 +81,12 @@ double Rate(long count, double seconds) { return seconds > 0 ? count / seconds /
 
 void PrintHeader(std::FILE* out) {
   std::fprintf(out, "%-9s %-20s %11s %9s %9s %8s %12s %12s %8s\n", "predicate", "workload",
-               "evaluations", "filter", "exact", "disagree", "filtered", "exact-only",
-               "speed-up");
+               "evaluations", "filter", "exact", "disagree", "filtered", "exact-only", "speed-up");
   std::fprintf(out, "%-9s %-20s %11s %9s %9s %8s %12s %12s %8s\n", "", "", "", "", "", "",
                "Mpred/s", "Mpred/s", "");
 }
 
-void PrintRow(std::FILE* out, const char* predicate, const std::string& workload,
-              const Tally& t) {
+void PrintRow(std::FILE* out, const char* predicate, const std::string& workload, const Tally& t) {
   const double filtered = Rate(t.evaluations, t.filteredSeconds);
   const double exact = Rate(t.evaluations, t.exactSeconds);
   std::fprintf(out, "%-9s %-20s %11ld %9ld %9ld %8ld %12.2f %12.2f %7.1fx\n", predicate,
@@ -136,9 +134,9 @@ int RunQueries(std::istream& in, const std::string& name) {
       std::printf("%d %s\n", r.sign, r.stage == Stage::kFilter ? "filter" : "exact");
     }
     answered += static_cast<long>(order.size());
-    if (answered >= kProgressEvery && (answered / kProgressEvery) !=
-                                          ((answered - static_cast<long>(order.size())) /
-                                           kProgressEvery)) {
+    if (answered >= kProgressEvery &&
+        (answered / kProgressEvery) !=
+            ((answered - static_cast<long>(order.size())) / kProgressEvery)) {
       std::fprintf(stderr, "nuxexp-predicates: %ld queries answered\n", answered);
     }
     for (auto& batch : batches) batch.clear();

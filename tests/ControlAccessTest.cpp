@@ -33,14 +33,11 @@ Accesses Count(Action action) {
 using ControlAccessTest = RoundingModeTest;
 
 TEST_F(ControlAccessTest, PublicSettersReadOnceAndWriteOnlyWhenTheModeDiffers) {
-  void (*const setters[4])() = {NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
-                                NUXExpRounding::SetMinusInfinityMode,
-                                NUXExpRounding::SetPlusInfinityMode};
   for (Mode from : kAllModes) {
     for (Mode to : kAllModes) {
       NUXExpRounding guard;
       SetModeDirectly(from);
-      const Accesses accesses = Count(setters[to]);
+      const Accesses accesses = Count(kPublicSetters[to]);
       EXPECT_EQ(accesses, (Accesses{1, from == to ? 0ul : 1ul}))
           << ModeName(from) << " -> " << ModeName(to);
       EXPECT_EQ(ModeInForce(), to);

@@ -47,10 +47,8 @@ TEST_F(DemoPredicatesTest, FilteredAgreesWithExactOnTheBuiltInWorkload) {
             << workload.name;
       } else {
         ASSERT_EQ(
-            nuxexp_examples::InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]})
-                .sign,
-            nuxexp_examples::InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]},
-                                           {c[6], c[7]}))
+            nuxexp_examples::InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}).sign,
+            nuxexp_examples::InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}))
             << workload.name;
       }
       ASSERT_EQ(ModeInForce(), NUXExpRounding::NearestMode) << "a predicate leaked its mode";

@@ -8,23 +8,6 @@ namespace {
 
 using RoundingModeSwitchTest = RoundingModeTest;
 
-void SetPublicly(Mode mode) {
-  switch (mode) {
-    case NUXExpRounding::NearestMode:
-      NUXExpRounding::SetNearestMode();
-      break;
-    case NUXExpRounding::TowardZeroMode:
-      NUXExpRounding::SetTowardZeroMode();
-      break;
-    case NUXExpRounding::MinusInfinityMode:
-      NUXExpRounding::SetMinusInfinityMode();
-      break;
-    case NUXExpRounding::PlusInfinityMode:
-      NUXExpRounding::SetPlusInfinityMode();
-      break;
-  }
-}
-
 TEST_F(RoundingModeSwitchTest, EnumerationKeepsItsNumbers) {
   EXPECT_EQ(NUXExpRounding::NearestMode, 0);
   EXPECT_EQ(NUXExpRounding::TowardZeroMode, 1);
@@ -65,7 +48,7 @@ TEST_F(RoundingModeSwitchTest, PublicSettersChangeOnlyTheRoundingField) {
       _mm_setcsr(savedCsr | 0x8040u);  // FTZ and DAZ
 #endif
       const ControlState before = ReadControlState();
-      SetPublicly(to);
+      kPublicSetters[to]();
       ControlState after = ReadControlState();
       EXPECT_EQ(ModeInForce(), to) << ModeName(from) << " -> " << ModeName(to);
 #if defined(NUXEXP_TEST_X86)

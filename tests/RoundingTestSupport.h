@@ -61,6 +61,11 @@ inline const char* ModeName(Mode mode) {
   return "?";
 }
 
+// The public setters, indexed by the mode each one makes current.
+inline void (*const kPublicSetters[4])() = {
+    NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
+    NUXExpRounding::SetMinusInfinityMode, NUXExpRounding::SetPlusInfinityMode};
+
 // The <cfenv> direction of each mode, indexed by mode.
 constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
 
