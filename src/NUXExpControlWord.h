@@ -43,14 +43,61 @@ inline void NoteControlRead() {}
 inline void NoteControlWrite() {}
 #endif
 
+// Which way doubles round, asked of the arithmetic itself, so the answer is
+// that of the unit that really rounds doubles (MXCSR on x86-64, FPCR on
+// aarch64), also when other code changed it through that unit alone. Two
+// additions with operands hidden from the compiler, far cheaper than
+// reading the control register (stmxcsr alone costs about 20 cycles):
+//
+//   mode            1 + 3*2^-54          -1 - 3*2^-54
+//   to nearest      1 + 2^-52 (above)    -1 - 2^-52 (below)
+//   toward zero     1                    -1
+//   toward +inf     1 + 2^-52 (above)    -1
+//   toward -inf     1                    -1 - 2^-52 (below)
+//
+// No subnormal is involved, so flush-to-zero and denormals-are-zero do not
+// change the answer. Like almost every interval operation, it raises the
+// inexact status flag; nothing else changes.
+inline unsigned int RoundingFieldByArithmetic() {
+  const bool roundsUp = AddAtRunTime(1.0, 0x3p-54) > 1.0;
+  const bool roundsDown = SubtractAtRunTime(-1.0, 0x3p-54) < -1.0;
+  if (roundsUp) return roundsDown ? _RC_NEAR : _RC_UP;
+  return roundsDown ? _RC_DOWN : _RC_CHOP;
+}
+
+#if !defined(_WIN32)
+// Sets the rounding field of every unit that rounds binary floating point,
+// leaving all their other bits as they were.
+inline void WriteRoundingField(unsigned int field) {
+#if defined(__x86_64__) || defined(__i386__)
+  // SSE2 does the double arithmetic; its field is MXCSR bits 13-14, in the
+  // same encoding as the abstract field (00 near, 01 down, 10 up, 11 chop).
+  // The x87 unit (long double, parts of libm) has its own field in bits
+  // 10-11 of its control word and follows, so both units round alike.
+  constexpr unsigned int kMxcsrShift = 13 - 8;
+  constexpr unsigned int kX87Shift = 10 - 8;
+  _mm_setcsr((_mm_getcsr() & ~(_MCW_RC << kMxcsrShift)) | (field << kMxcsrShift));
+  unsigned short x87 = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(x87));
+  x87 = static_cast<unsigned short>((x87 & ~(_MCW_RC << kX87Shift)) | (field << kX87Shift));
+  __asm__ volatile("fldcw %0" : : "m"(x87));
+#else
+  // <cfenv> names the directions with values of its own, indexed here by
+  // field >> 8.
+  static constexpr int kDirectionOfField[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
+  std::fesetround(kDirectionOfField[field >> 8]);
+#endif
+}
+#endif
+
 // The contract of _controlfp_s(&word, value, mask), for the bits the library
 // uses: with mask 0 nothing changes; with mask _MCW_RC the rounding field
 // becomes value & _MCW_RC and every other bit of the thread's floating-point
 // state stays as it was. *word receives the control word after the call;
 // outside Windows it holds only the rounding field, the one thing the
-// library looks at. Returns 0. The seam counts a call with a mask as one
-// write (what it reads to keep the other bits is part of writing) and a call
-// without one as one read.
+// library looks at, read from the arithmetic. Returns 0. The seam counts a
+// call with a mask as one write (what it reads to keep the other bits is
+// part of writing) and a call without one as one read.
 inline int ControlFloatingPoint(unsigned int* word, unsigned int value, unsigned int mask) {
 #if defined(_WIN32)
   if ((mask & _MCW_RC) != 0) {
@@ -59,53 +106,22 @@ inline int ControlFloatingPoint(unsigned int* word, unsigned int value, unsigned
     NoteControlRead();
   }
   return _controlfp_s(word, value, mask & _MCW_RC);
-#elif defined(__x86_64__) || defined(__i386__)
-  // SSE2 does the double arithmetic; its rounding field is MXCSR bits 13-14,
-  // in the same encoding as the abstract field (00 near, 01 down, 10 up,
-  // 11 chop). The x87 unit (long double, libm internals) has its own field in
-  // bits 10-11 of its control word and follows every write, so both units
-  // always round the same way.
-  constexpr unsigned int kMxcsrShift = 13 - 8;
-  constexpr unsigned int kX87Shift = 10 - 8;
-  if ((mask & _MCW_RC) != 0) {
-    NoteControlWrite();
-    const unsigned int field = value & _MCW_RC;
-    _mm_setcsr((_mm_getcsr() & ~(_MCW_RC << kMxcsrShift)) | (field << kMxcsrShift));
-    unsigned short x87 = 0;
-    __asm__ volatile("fnstcw %0" : "=m"(x87));
-    x87 = static_cast<unsigned short>((x87 & ~(_MCW_RC << kX87Shift)) | (field << kX87Shift));
-    __asm__ volatile("fldcw %0" : : "m"(x87));
-    *word = field;
-    return 0;
-  }
-  NoteControlRead();
-  *word = (_mm_getcsr() >> kMxcsrShift) & _MCW_RC;
-  return 0;
 #else
-  // <cfenv> names the four directions with values of its own; one table each
-  // way, in the order of the abstract field.
-  static constexpr int kDirectionOfField[4] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
-  if ((mask & _MCW_RC) != 0) {
-    NoteControlWrite();
-    std::fesetround(kDirectionOfField[(value & _MCW_RC) >> 8]);
-    *word = value & _MCW_RC;
+  if ((mask & _MCW_RC) == 0) {
+    NoteControlRead();
+    *word = RoundingFieldByArithmetic();
     return 0;
   }
-  NoteControlRead();
-  const int direction = std::fegetround();
-  unsigned int field = _RC_NEAR;
-  if (direction == FE_DOWNWARD) field = _RC_DOWN;
-  if (direction == FE_UPWARD) field = _RC_UP;
-  if (direction == FE_TOWARDZERO) field = _RC_CHOP;
+  NoteControlWrite();
+  const unsigned int field = value & _MCW_RC;
+  WriteRoundingField(field);
   *word = field;
   return 0;
 #endif
 }
 
-// Is double arithmetic rounding toward minus infinity? Asked of the
-// arithmetic itself, the unit that actually rounds doubles (MXCSR on x86-64,
-// FPCR on aarch64), so a mode set by other code through that unit alone is
-// seen. One subtraction, far cheaper than reading the control register:
+// Is double arithmetic rounding toward minus infinity? The operators' one
+// question, answered by a single subtraction (see above):
 //
 //   mode             -1 - 2^-60
 //   to nearest       -1
@@ -113,9 +129,6 @@ inline int ControlFloatingPoint(unsigned int* word, unsigned int value, unsigned
 //   toward +inf      -1
 //   toward -inf      -1 - 2^-52   (the next double below -1)
 //
-// The operands are hidden from the compiler so that the answer is computed
-// at run time. Like almost every interval operation, it raises the inexact
-// status flag; no other flag, and nothing else, changes.
 inline bool RoundsTowardMinusInfinity() {
   NoteControlRead();
   return SubtractAtRunTime(-1.0, 0x1p-60) < -1.0;

@@ -1,5 +1,7 @@
 #include "NUXExpInterval.h"
 
+#include <cstring>
+
 #include "NUXExpControlWord.h"
 #include "NUXExpFpBarrier.h"
 
@@ -46,6 +48,43 @@ Side SideOf(double lower, double upper) {
   return Side::kStraddling;
 }
 
+// The same classification as an index, computed without branches:
+// 0 nonnegative, 1 nonpositive, 2 straddling.
+int SideIndex(double lower, double upper) {
+  return static_cast<int>(!(lower >= 0.0)) * (1 + static_cast<int>(!(upper <= 0.0)));
+}
+
+// Which bounds (0 lower, 1 upper) form the two products of each row of the
+// product table, indexed by 3 * side of x + side of y:
+//   new lower = down(x[lowerX] * y[lowerY])
+//   new upper = up(x[upperX] * y[upperY])
+struct ProductCorners {
+  unsigned char lowerX, lowerY, upperX, upperY;
+};
+constexpr int kBothStraddling = 8;
+constexpr ProductCorners kProductCorners[9] = {
+    {0, 0, 1, 1},  // x nonnegative, y nonnegative
+    {1, 0, 0, 1},  // x nonnegative, y nonpositive
+    {1, 0, 1, 1},  // x nonnegative, y straddling
+    {0, 1, 1, 0},  // x nonpositive, y nonnegative
+    {1, 1, 0, 0},  // x nonpositive, y nonpositive
+    {0, 1, 0, 0},  // x nonpositive, y straddling
+    {0, 1, 1, 1},  // x straddling, y nonnegative
+    {1, 0, 0, 0},  // x straddling, y nonpositive
+    {0, 0, 0, 0},  // both straddling: four products, not this table
+};
+
+// Bound 0 (lower) or 1 (upper) of an interval, read from the object's bytes
+// so that an index can pick it without copying both bounds to the stack.
+// The class is standard layout with its two doubles in that order.
+double BoundAt(const NUXExpInterval& interval, unsigned index) {
+  static_assert(sizeof(NUXExpInterval) == 2 * sizeof(double), "two doubles, no padding");
+  double bound;
+  std::memcpy(&bound, reinterpret_cast<const unsigned char*>(&interval) + index * sizeof bound,
+              sizeof bound);
+  return bound;
+}
+
 // A zero bound of a divisor is divided by as the zero of the divisor's own
 // side, whichever zero it holds: dividing 1 by the -0.0 of [-0.0, 4] as
 // IEEE does would give -inf and an interval that excludes every quotient.
@@ -78,63 +117,23 @@ NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInterval& y) {
 NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInterval& y) {
   NUXExpPlatform::MakeRoundingTowardMinusInfinity();
   const double xl = _Lower, xu = _Upper, yl = y._Lower, yu = y._Upper;
-  double lower = 0.0;
-  double upper = 0.0;
-  switch (SideOf(xl, xu)) {
-    case Side::kNonnegative:
-      switch (SideOf(yl, yu)) {
-        case Side::kNonnegative:
-          lower = MultiplyAtRunTime(xl, yl);
-          upper = UpperOfProduct(xu, yu);
-          break;
-        case Side::kNonpositive:
-          lower = MultiplyAtRunTime(xu, yl);
-          upper = UpperOfProduct(xl, yu);
-          break;
-        case Side::kStraddling:
-          lower = MultiplyAtRunTime(xu, yl);
-          upper = UpperOfProduct(xu, yu);
-          break;
-      }
-      break;
-    case Side::kNonpositive:
-      switch (SideOf(yl, yu)) {
-        case Side::kNonnegative:
-          lower = MultiplyAtRunTime(xl, yu);
-          upper = UpperOfProduct(xu, yl);
-          break;
-        case Side::kNonpositive:
-          lower = MultiplyAtRunTime(xu, yu);
-          upper = UpperOfProduct(xl, yl);
-          break;
-        case Side::kStraddling:
-          lower = MultiplyAtRunTime(xl, yu);
-          upper = UpperOfProduct(xl, yl);
-          break;
-      }
-      break;
-    case Side::kStraddling:
-      switch (SideOf(yl, yu)) {
-        case Side::kNonnegative:
-          lower = MultiplyAtRunTime(xl, yu);
-          upper = UpperOfProduct(xu, yu);
-          break;
-        case Side::kNonpositive:
-          lower = MultiplyAtRunTime(xu, yl);
-          upper = UpperOfProduct(xl, yl);
-          break;
-        case Side::kStraddling: {
-          // Ties and NaN take the second candidate.
-          const double lowerA = MultiplyAtRunTime(xu, yl);
-          const double lowerB = MultiplyAtRunTime(xl, yu);
-          const double upperA = UpperOfProduct(xl, yl);
-          const double upperB = UpperOfProduct(xu, yu);
-          lower = lowerA < lowerB ? lowerA : lowerB;
-          upper = upperA > upperB ? upperA : upperB;
-          break;
-        }
-      }
-      break;
+  const int row = 3 * SideIndex(xl, xu) + SideIndex(yl, yu);
+  double lower;
+  double upper;
+  if (row != kBothStraddling) {
+    // Operands picked by table, not by branches: with random signs a
+    // branch per row mispredicts about half the time.
+    const ProductCorners& corners = kProductCorners[row];
+    lower = MultiplyAtRunTime(BoundAt(*this, corners.lowerX), BoundAt(y, corners.lowerY));
+    upper = UpperOfProduct(BoundAt(*this, corners.upperX), BoundAt(y, corners.upperY));
+  } else {
+    // Both straddle zero: four candidates; ties and NaN take the second.
+    const double lowerA = MultiplyAtRunTime(xu, yl);
+    const double lowerB = MultiplyAtRunTime(xl, yu);
+    const double upperA = UpperOfProduct(xl, yl);
+    const double upperB = UpperOfProduct(xu, yu);
+    lower = lowerA < lowerB ? lowerA : lowerB;
+    upper = upperA > upperB ? upperA : upperB;
   }
   _Lower = lower;
   _Upper = upper;

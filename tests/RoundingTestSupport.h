@@ -71,6 +71,9 @@ constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, F
 
 // The whole control state of the thread, read without the library: on x86
 // MXCSR and the x87 control word, bit for bit; elsewhere the direction.
+// MXCSR's six status flags (bits 0-5) are results, not control: the library
+// reads the mode by arithmetic, which raises the inexact flag like almost
+// every interval operation.
 struct ControlState {
   unsigned int sse = 0;
   unsigned int x87 = 0;
@@ -86,7 +89,8 @@ inline ControlState ReadControlState() {
 #if defined(NUXEXP_TEST_X86)
   unsigned short x87 = 0;
   __asm__ volatile("fnstcw %0" : "=m"(x87));
-  state.sse = _mm_getcsr();
+  constexpr unsigned int kStatusFlags = 0x3F;
+  state.sse = _mm_getcsr() & ~kStatusFlags;
   state.x87 = x87;
 #else
   state.sse = static_cast<unsigned int>(std::fegetround());
