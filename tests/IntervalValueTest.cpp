@@ -133,8 +133,10 @@ NUXExpInterval Compute(const ArithmeticCase& c) {
       return x *= y;
     case Op::kDiv:
       return x /= y;
-    case Op::kSubSelf:
-      return x -= x;
+    case Op::kSubSelf: {
+      const NUXExpInterval& itself = x;
+      return x -= itself;
+    }
   }
   return x;
 }
