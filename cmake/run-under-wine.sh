@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in a private prefix that is made on
+# first use (about 6 s), quietly and without asking for add-ons.
+set -euo pipefail
+export WINEPREFIX=${NUXEXP_WINEPREFIX:-${TMPDIR:-/tmp}/nuxexp-wineprefix-$(id -u)}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+if [[ ! -d ${WINEPREFIX} ]]; then
+  # One first start at a time: concurrent tests would race to make it.
+  exec 9>"${WINEPREFIX}.lock"
+  flock 9
+  [[ -d ${WINEPREFIX} ]] || wineboot --init >/dev/null 2>&1 || true
+  flock -u 9
+fi
+exec wine "$@"
