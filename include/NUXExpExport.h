@@ -18,13 +18,16 @@
 #define NUXEXP_API __attribute__((visibility("default")))
 #endif
 
-// Members that clients may inline (they round nothing) are still part of the
-// export table. Inside the library this marks them so that the compiler emits
-// an out-of-line copy, which the class's default visibility then exports.
-#if defined(NUXEXP_BUILDING_LIBRARY) && (defined(__GNUC__) || defined(__clang__))
-#define NUXEXP_EMIT_IN_LIBRARY __attribute__((used))
+// The members that round nothing are defined in the headers, so that
+// clients inline them, and still belong to the export table. The shared
+// library's own build (NUXEXP_BUILDING_SHARED, set for that one target)
+// compiles them as ordinary functions, the one form that a Windows DLL can
+// export as well as an ELF library; everywhere else they are inline. Both
+// forms are the same code.
+#if defined(NUXEXP_BUILDING_SHARED)
+#define NUXEXP_INLINE
 #else
-#define NUXEXP_EMIT_IN_LIBRARY
+#define NUXEXP_INLINE inline
 #endif
 
 // The module marker: always answers 1, reads and writes nothing.

@@ -36,20 +36,26 @@ class NUXEXP_API NUXExpInterval {
  public:
   // [666.0, -666.0]: deliberately reversed, so that an interval used before
   // it was given a value is not mistaken for [0, 0].
-  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval() : _Lower(666.0), _Upper(-666.0) {}
+  NUXExpInterval();
   // The point interval [x, x].
-  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval(double x) : _Lower(x), _Upper(x) {}
+  NUXExpInterval(double x);
   // [lower, upper] as given: no test, no swap.
-  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval(double lower, double upper)
-      : _Lower(lower), _Upper(upper) {}
+  NUXExpInterval(double lower, double upper);
 
   // Plain copies of the two bounds; the moved-from interval keeps its value.
+  // For clients the assignments are the defaulted, trivial ones; the shared
+  // library holds the same two as exported functions.
   NUXExpInterval(const NUXExpInterval&) = default;
+#if defined(NUXEXP_BUILDING_SHARED)
+  NUXExpInterval& operator=(const NUXExpInterval&);
+  NUXExpInterval& operator=(NUXExpInterval&&);
+#else
   NUXExpInterval& operator=(const NUXExpInterval&) = default;
   NUXExpInterval& operator=(NUXExpInterval&&) = default;
+#endif
 
-  NUXEXP_EMIT_IN_LIBRARY double LowerBound() const { return _Lower; }
-  NUXEXP_EMIT_IN_LIBRARY double UpperBound() const { return _Upper; }
+  double LowerBound() const;
+  double UpperBound() const;
 
   // (upper + lower) * 0.5 in the rounding mode in force, which it neither
   // reads nor changes. [1e308, 1e308] gives +inf: the sum overflows first.
@@ -59,25 +65,18 @@ class NUXEXP_API NUXExpInterval {
   // it takes part in, and -0.0 counts as zero.
   //   NUXExpInterval(1, 2).IsPositive()   // true
   //   NUXExpInterval(0, 5).IsPositive()   // false
-  NUXEXP_EMIT_IN_LIBRARY bool IsPositive() const { return _Lower > 0.0; }
-  NUXEXP_EMIT_IN_LIBRARY bool IsNegative() const { return _Upper < 0.0; }
-  NUXEXP_EMIT_IN_LIBRARY bool IsZero() const { return _Lower == 0.0 && _Upper == 0.0; }
+  bool IsPositive() const;
+  bool IsNegative() const;
+  bool IsZero() const;
 
   // The first that holds of: lower > 0 (Positive), upper < 0 (Negative),
   // both bounds zero (Zero); otherwise Undetermined.
   //   NUXExpInterval(-3, -1).Sign()   // NUXExpNegative
   //   NUXExpInterval(-1, 1).Sign()    // NUXExpUndetermined
-  NUXEXP_EMIT_IN_LIBRARY NUXExpSign_t Sign() const {
-    if (_Lower > 0.0) return NUXExpPositive;
-    if (_Upper < 0.0) return NUXExpNegative;
-    if (_Lower == 0.0 && _Upper == 0.0) return NUXExpZero;
-    return NUXExpUndetermined;
-  }
+  NUXExpSign_t Sign() const;
 
   // [-upper, -lower]: exact, so the rounding mode is neither read nor changed.
-  NUXEXP_EMIT_IN_LIBRARY NUXExpInterval operator-() const {
-    return NUXExpInterval(-_Upper, -_Lower);
-  }
+  NUXExpInterval operator-() const;
 
   // Compound operators: each switches the calling thread to round toward
   // minus infinity (writing the control state only if another mode is in
@@ -107,5 +106,28 @@ class NUXEXP_API NUXExpInterval {
   double _Lower;
   double _Upper;
 };
+
+NUXEXP_INLINE NUXExpInterval::NUXExpInterval() : _Lower(666.0), _Upper(-666.0) {}
+NUXEXP_INLINE NUXExpInterval::NUXExpInterval(double x) : _Lower(x), _Upper(x) {}
+NUXEXP_INLINE NUXExpInterval::NUXExpInterval(double lower, double upper)
+    : _Lower(lower), _Upper(upper) {}
+
+NUXEXP_INLINE double NUXExpInterval::LowerBound() const { return _Lower; }
+NUXEXP_INLINE double NUXExpInterval::UpperBound() const { return _Upper; }
+
+NUXEXP_INLINE bool NUXExpInterval::IsPositive() const { return _Lower > 0.0; }
+NUXEXP_INLINE bool NUXExpInterval::IsNegative() const { return _Upper < 0.0; }
+NUXEXP_INLINE bool NUXExpInterval::IsZero() const { return _Lower == 0.0 && _Upper == 0.0; }
+
+NUXEXP_INLINE NUXExpSign_t NUXExpInterval::Sign() const {
+  if (_Lower > 0.0) return NUXExpPositive;
+  if (_Upper < 0.0) return NUXExpNegative;
+  if (_Lower == 0.0 && _Upper == 0.0) return NUXExpZero;
+  return NUXExpUndetermined;
+}
+
+NUXEXP_INLINE NUXExpInterval NUXExpInterval::operator-() const {
+  return NUXExpInterval(-_Upper, -_Lower);
+}
 
 #endif  // NUXEXP_INTERVAL_H_

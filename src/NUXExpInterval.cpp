@@ -12,19 +12,6 @@ using NUXExpPlatform::DivideAtRunTime;
 using NUXExpPlatform::MultiplyAtRunTime;
 using NUXExpPlatform::SubtractAtRunTime;
 
-#if defined(__GNUC__) || defined(__clang__)
-// The assignments are defaulted, which keeps the class trivially copyable,
-// so the compiler emits them only where a caller needs them as functions.
-// Taking their addresses here emits them in the library, where the class's
-// default visibility exports them with the rest of the class.
-struct DefaultedAssignments {
-  NUXExpInterval& (NUXExpInterval::*copy)(const NUXExpInterval&);
-  NUXExpInterval& (NUXExpInterval::*move)(NUXExpInterval&&);
-};
-[[gnu::used]] constexpr DefaultedAssignments kExportedAssignments = {&NUXExpInterval::operator=,
-                                                                     &NUXExpInterval::operator= };
-#endif
-
 // All bounds are computed while rounding toward minus infinity, so down(e)
 // is e itself, and an upper bound is the negation of a rounded-down
 // expression in which one operand was negated first (negation is exact):
@@ -91,6 +78,12 @@ double BoundAt(const NUXExpInterval& interval, unsigned index) {
 double WithZeroOfSide(double bound, double sideZero) { return bound == 0.0 ? sideZero : bound; }
 
 }  // namespace
+
+#if defined(NUXEXP_BUILDING_SHARED)
+// The exported copies of the assignments that clients get defaulted.
+NUXExpInterval& NUXExpInterval::operator=(const NUXExpInterval&) = default;
+NUXExpInterval& NUXExpInterval::operator=(NUXExpInterval&&) = default;
+#endif
 
 double NUXExpInterval::Estimate() const {
   return MultiplyAtRunTime(AddAtRunTime(_Upper, _Lower), 0.5);

@@ -6,11 +6,9 @@
 
 namespace {
 
-using NUXExpPlatform::_MCW_RC;
-using NUXExpPlatform::_RC_CHOP;
-using NUXExpPlatform::_RC_DOWN;
-using NUXExpPlatform::_RC_NEAR;
-using NUXExpPlatform::_RC_UP;
+// The field constants: <float.h>'s macros on Windows, the platform layer's
+// own constants elsewhere.
+using namespace NUXExpPlatform;
 
 // The tables below are indexed by field >> 8.
 static_assert(_RC_NEAR == 0x000 && _RC_DOWN == 0x100 && _RC_UP == 0x200 && _RC_CHOP == 0x300,
@@ -42,19 +40,19 @@ constexpr const char* kDescriptionOfField[4] = {
     " =============== > round toward zero !!!\n",
 };
 
-unsigned int ReadRoundingField() {
+unsigned int FieldInForce() {
   unsigned int word = 0;
   NUXExpPlatform::ControlFloatingPoint(&word, 0, 0);
   return word & _MCW_RC;
 }
 
-void WriteRoundingField(unsigned int field) {
+void PutFieldInForce(unsigned int field) {
   unsigned int ignored = 0;
   NUXExpPlatform::ControlFloatingPoint(&ignored, field, _MCW_RC);
 }
 
 void ReportUnlessField(unsigned int accepted, const char* header) {
-  const unsigned int field = ReadRoundingField();
+  const unsigned int field = FieldInForce();
   if (field == accepted) return;
   std::fputs(header, stdout);
   std::fputs(kDescriptionOfField[field >> 8], stderr);
@@ -64,15 +62,15 @@ void ReportUnlessField(unsigned int accepted, const char* header) {
 }  // namespace
 
 NUXExpRounding::RoundingMode NUXExpRounding::_GetRoundingMode() {
-  return kModeOfField[ReadRoundingField() >> 8];
+  return kModeOfField[FieldInForce() >> 8];
 }
 
-void NUXExpRounding::_SetNearestMode() { WriteRoundingField(kFieldOfMode[NearestMode]); }
-void NUXExpRounding::_SetTowardZeroMode() { WriteRoundingField(kFieldOfMode[TowardZeroMode]); }
+void NUXExpRounding::_SetNearestMode() { PutFieldInForce(kFieldOfMode[NearestMode]); }
+void NUXExpRounding::_SetTowardZeroMode() { PutFieldInForce(kFieldOfMode[TowardZeroMode]); }
 void NUXExpRounding::_SetMinusInfinityMode() {
-  WriteRoundingField(kFieldOfMode[MinusInfinityMode]);
+  PutFieldInForce(kFieldOfMode[MinusInfinityMode]);
 }
-void NUXExpRounding::_SetPlusInfinityMode() { WriteRoundingField(kFieldOfMode[PlusInfinityMode]); }
+void NUXExpRounding::_SetPlusInfinityMode() { PutFieldInForce(kFieldOfMode[PlusInfinityMode]); }
 
 void NUXExpRounding::SetNearestMode() {
   if (_GetRoundingMode() != NearestMode) _SetNearestMode();
@@ -99,7 +97,7 @@ NUXExpRounding& NUXExpRounding::operator=(const NUXExpRounding& other) {
 }
 
 void NUXExpRounding::ResetOriginalMode() {
-  if (_GetRoundingMode() != _OriginalMode) WriteRoundingField(kFieldOfMode[_OriginalMode]);
+  if (_GetRoundingMode() != _OriginalMode) PutFieldInForce(kFieldOfMode[_OriginalMode]);
 }
 
 void NUXExpRounding::CheckRoundingForInterval() {

@@ -1,23 +1,58 @@
-# Compares the library's dynamic symbol table with the expected export list,
-# so that a stray or a missing export fails.
-#   cmake -DNM=nm -DLIBRARY=lib.so -DEXPECTED=expected_exports.txt -P CheckExports.cmake
-execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
-  OUTPUT_VARIABLE table RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
-string(REPLACE "\n" ";" lines "${table}")
+# Compares the library's export table with the expected list, so that a
+# stray or a missing export fails: the dynamic symbol table of an ELF
+# library (nm), or the export directory of a Windows DLL (objdump -p).
+#   cmake -DNM=nm -DOBJDUMP=objdump -DCXXFILT=c++filt -DLIBRARY=lib
+#         -DEXPECTED=expected_exports.txt -P CheckExports.cmake
 set(actual "")
-foreach(line IN LISTS lines)
-  # "<address> <type> <demangled name>"
-  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
-    list(APPEND actual "${CMAKE_MATCH_1}")
-  endif()
-endforeach()
+if(LIBRARY MATCHES "\\.dll$")
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
+  # Square brackets would keep CMake from splitting the lines into a list.
+  string(REPLACE "[" "<" dump "${dump}")
+  string(REPLACE "]" ">" dump "${dump}")
+  string(REPLACE "\n" ";" lines "${dump}")
+  set(names "")
+  set(inTable FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "<Ordinal/Name Pointer> Table")
+      set(inTable TRUE)
+    elseif(inTable AND line MATCHES "^[ \t]*<[ 0-9]+> (.+)$")
+      list(APPEND names "${CMAKE_MATCH_1}")
+    elseif(inTable)
+      break()
+    endif()
+  endforeach()
+  execute_process(COMMAND ${CXXFILT} ${names} OUTPUT_VARIABLE demangled COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" actual "${demangled}")
+  list(FILTER actual EXCLUDE REGEX "^$")
+  set(format pe)
+else()
+  execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+    OUTPUT_VARIABLE table COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" lines "${table}")
+  foreach(line IN LISTS lines)
+    # "<address> <type> <demangled name>"
+    if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+      list(APPEND actual "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(format elf)
+endif()
 list(REMOVE_DUPLICATES actual)
 list(SORT actual)
-file(STRINGS ${EXPECTED} expected REGEX "^[^#]")
+
+file(STRINGS ${EXPECTED} lines REGEX "^[^#]")
+set(expected "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^elf-only: (.+)$")
+    if(format STREQUAL "elf")
+      list(APPEND expected "${CMAKE_MATCH_1}")
+    endif()
+  else()
+    list(APPEND expected "${line}")
+  endif()
+endforeach()
 list(SORT expected)
+
 set(missing ${expected})
 list(REMOVE_ITEM missing ${actual})
 set(stray ${actual})
@@ -28,4 +63,4 @@ if(missing OR stray)
   message(FATAL_ERROR "export table differs\nmissing:\n  ${missingText}\nstray:\n  ${strayText}")
 endif()
 list(LENGTH actual count)
-message(STATUS "export table matches: ${count} symbols")
+message(STATUS "export table matches: ${count} symbols (${format})")

@@ -1,26 +1,44 @@
 // Loading the library runs nothing of its own: the calling thread's control
-// state is the same before and after dlopen. Deliberately not linked
+// state is the same before and after loading it. Deliberately not linked
 // against the library.
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include "RoundingTestSupport.h"
 
 namespace {
 
+#if defined(_WIN32)
+void* Load(const char* path) { return reinterpret_cast<void*>(LoadLibraryA(path)); }
+void* Find(void* library, const char* name) {
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name));
+}
+bool Unload(void* library) { return FreeLibrary(static_cast<HMODULE>(library)) != 0; }
+const char* LoadError() { return "LoadLibrary failed"; }
+#else
+void* Load(const char* path) { return dlopen(path, RTLD_NOW | RTLD_LOCAL); }
+void* Find(void* library, const char* name) { return dlsym(library, name); }
+bool Unload(void* library) { return dlclose(library) == 0; }
+const char* LoadError() { return dlerror(); }
+#endif
+
 TEST(LibraryLoad, ChangesNothingInTheControlStateAndTheMarkerAnswersOne) {
   EXPECT_EQ(ModeInForce(), NUXExpRounding::NearestMode) << "a new process rounds to nearest";
   const ControlState before = ReadControlState();
-  void* library = dlopen(NUXEXP_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
+  void* library = Load(NUXEXP_LIBRARY_PATH);
+  ASSERT_NE(library, nullptr) << LoadError();
   EXPECT_EQ(ReadControlState(), before);
   using Marker = int (*)();
   const auto marker =
-      reinterpret_cast<Marker>(dlsym(library, "VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic"));
+      reinterpret_cast<Marker>(Find(library, "VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic"));
   ASSERT_NE(marker, nullptr) << "the marker must be exported under its plain name";
   EXPECT_EQ(marker(), 1);
   EXPECT_EQ(marker(), 1);
   EXPECT_EQ(ReadControlState(), before);
-  EXPECT_EQ(dlclose(library), 0);
+  EXPECT_TRUE(Unload(library));
   EXPECT_EQ(ReadControlState(), before);
 }
 

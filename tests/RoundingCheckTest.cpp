@@ -1,6 +1,13 @@
 // The two checks write fixed texts to the real standard streams: capture
 // file descriptors 1 and 2 and compare the bytes.
+#if defined(_WIN32)
+#include <io.h>
+#define dup _dup
+#define dup2 _dup2
+#define close _close
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -9,16 +16,13 @@
 
 namespace {
 
-std::string ReadFromStart(int fd) {
+// Everything written to the file so far, through any descriptor.
+std::string ReadFromStart(FILE* file) {
   std::string text;
+  std::fseek(file, 0, SEEK_SET);
   char chunk[256];
-  off_t offset = 0;
-  for (;;) {
-    const ssize_t got = pread(fd, chunk, sizeof chunk, offset);
-    if (got <= 0) break;
-    text.append(chunk, static_cast<size_t>(got));
-    offset += got;
-  }
+  size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
   return text;
 }
 
@@ -40,12 +44,12 @@ Captured CaptureStandardStreams(void (*action)()) {
   dup2(fileno(outFile), 1);
   dup2(fileno(errFile), 2);
   action();
-  const std::string outBeforeFlush = ReadFromStart(fileno(outFile));
+  const std::string outBeforeFlush = ReadFromStart(outFile);
   std::fflush(stdout);
   std::fflush(stderr);
   Captured captured;
-  captured.out = ReadFromStart(fileno(outFile));
-  captured.err = ReadFromStart(fileno(errFile));
+  captured.out = ReadFromStart(outFile);
+  captured.err = ReadFromStart(errFile);
   captured.outFlushedByTheCall = outBeforeFlush == captured.out;
   dup2(savedOut, 1);
   dup2(savedErr, 2);

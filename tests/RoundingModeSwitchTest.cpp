@@ -54,7 +54,13 @@ TEST_F(RoundingModeSwitchTest, PublicSettersChangeOnlyTheRoundingField) {
 #if defined(NUXEXP_TEST_X86)
       EXPECT_EQ(after.sse & ~0x6000u, before.sse & ~0x6000u);
       EXPECT_EQ(after.x87 & ~0x0C00u, before.x87 & ~0x0C00u);
+#if !defined(_WIN32)
+      // The library's own layer makes the x87 unit follow; on Windows the C
+      // runtime's _controlfp_s sets the SSE unit alone (x64 code has no x87).
       EXPECT_EQ(after.x87 & 0x0C00u, target.x87 & 0x0C00u) << "the x87 unit must follow";
+#else
+      (void)target;
+#endif
       _mm_setcsr(savedCsr);
 #else
       (void)before;
