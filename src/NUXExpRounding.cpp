@@ -67,9 +67,7 @@ NUXExpRounding::RoundingMode NUXExpRounding::_GetRoundingMode() {
 
 void NUXExpRounding::_SetNearestMode() { PutFieldInForce(kFieldOfMode[NearestMode]); }
 void NUXExpRounding::_SetTowardZeroMode() { PutFieldInForce(kFieldOfMode[TowardZeroMode]); }
-void NUXExpRounding::_SetMinusInfinityMode() {
-  PutFieldInForce(kFieldOfMode[MinusInfinityMode]);
-}
+void NUXExpRounding::_SetMinusInfinityMode() { PutFieldInForce(kFieldOfMode[MinusInfinityMode]); }
 void NUXExpRounding::_SetPlusInfinityMode() { PutFieldInForce(kFieldOfMode[PlusInfinityMode]); }
 
 void NUXExpRounding::SetNearestMode() {
