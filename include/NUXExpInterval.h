@@ -47,11 +47,11 @@ class NUXEXP_API NUXExpInterval {
   // library holds the same two as exported functions.
   NUXExpInterval(const NUXExpInterval&) = default;
 #if defined(NUXEXP_BUILDING_SHARED)
-  NUXExpInterval& operator=(const NUXExpInterval&);
-  NUXExpInterval& operator=(NUXExpInterval&&);
+  NUXExpInterval& operator=(const NUXExpInterval&) noexcept;
+  NUXExpInterval& operator=(NUXExpInterval&&) noexcept;
 #else
-  NUXExpInterval& operator=(const NUXExpInterval&) = default;
-  NUXExpInterval& operator=(NUXExpInterval&&) = default;
+  NUXExpInterval& operator=(const NUXExpInterval&) noexcept = default;
+  NUXExpInterval& operator=(NUXExpInterval&&) noexcept = default;
 #endif
 
   double LowerBound() const;

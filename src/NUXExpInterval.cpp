@@ -81,8 +81,8 @@ double WithZeroOfSide(double bound, double sideZero) { return bound == 0.0 ? sid
 
 #if defined(NUXEXP_BUILDING_SHARED)
 // The exported copies of the assignments that clients get defaulted.
-NUXExpInterval& NUXExpInterval::operator=(const NUXExpInterval&) = default;
-NUXExpInterval& NUXExpInterval::operator=(NUXExpInterval&&) = default;
+NUXExpInterval& NUXExpInterval::operator=(const NUXExpInterval&) noexcept = default;
+NUXExpInterval& NUXExpInterval::operator=(NUXExpInterval&&) noexcept = default;
 #endif
 
 double NUXExpInterval::Estimate() const {
