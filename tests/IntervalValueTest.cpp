@@ -1,6 +1,6 @@
 // Fixed values that no random generator reaches: the default value, queries
 // on signed zeros and NaN, overflow of the estimate, the special rows of the
-// division table, and the spec'd examples of each operator.
+// division table, and worked examples of each operator.
 #include <cfenv>
 #include <cmath>
 #include <cstddef>
