@@ -25,20 +25,15 @@ double UpperOfDifference(double a, double b) { return -SubtractAtRunTime(b, a); 
 double UpperOfProduct(double a, double b) { return -MultiplyAtRunTime(-a, b); }
 double UpperOfQuotient(double a, double b) { return -DivideAtRunTime(-a, b); }
 
-// Classification by ordered comparisons, in this order: -0.0 >= 0 holds, so
-// [-0.0, 3] is nonnegative; a NaN lower bound fails the first test.
-enum class Side { kNonnegative, kNonpositive, kStraddling };
+// Classification by ordered comparisons, in this order: nonnegative if
+// lower >= 0 (so [-0.0, 3] is), else nonpositive if upper <= 0, else
+// straddling. A NaN lower bound fails the first test. Computed without
+// branches, as an index into the tables below.
+enum Side : int { kNonnegative = 0, kNonpositive = 1, kStraddling = 2 };
 
 Side SideOf(double lower, double upper) {
-  if (lower >= 0.0) return Side::kNonnegative;
-  if (upper <= 0.0) return Side::kNonpositive;
-  return Side::kStraddling;
-}
-
-// The same classification as an index, computed without branches:
-// 0 nonnegative, 1 nonpositive, 2 straddling.
-int SideIndex(double lower, double upper) {
-  return static_cast<int>(!(lower >= 0.0)) * (1 + static_cast<int>(!(upper <= 0.0)));
+  return static_cast<Side>(static_cast<int>(!(lower >= 0.0)) *
+                           (1 + static_cast<int>(!(upper <= 0.0))));
 }
 
 // Which bounds (0 lower, 1 upper) form the two products of each row of the
@@ -48,7 +43,7 @@ int SideIndex(double lower, double upper) {
 struct ProductCorners {
   unsigned char lowerX, lowerY, upperX, upperY;
 };
-constexpr int kBothStraddling = 8;
+constexpr int kBothStraddling = 3 * kStraddling + kStraddling;
 constexpr ProductCorners kProductCorners[9] = {
     {0, 0, 1, 1},  // x nonnegative, y nonnegative
     {1, 0, 0, 1},  // x nonnegative, y nonpositive
@@ -110,7 +105,7 @@ NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInterval& y) {
 NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInterval& y) {
   NUXExpPlatform::MakeRoundingTowardMinusInfinity();
   const double xl = _Lower, xu = _Upper, yl = y._Lower, yu = y._Upper;
-  const int row = 3 * SideIndex(xl, xu) + SideIndex(yl, yu);
+  const int row = 3 * SideOf(xl, xu) + SideOf(yl, yu);
   double lower;
   double upper;
   if (row != kBothStraddling) {
@@ -139,45 +134,45 @@ NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInterval& y) {
   double lower = 0.0;
   double upper = 0.0;
   switch (SideOf(y._Lower, y._Upper)) {
-    case Side::kNonnegative: {
+    case kNonnegative: {
       const double yl = WithZeroOfSide(y._Lower, +0.0);
       const double yu = WithZeroOfSide(y._Upper, +0.0);
       switch (SideOf(xl, xu)) {
-        case Side::kNonnegative:
+        case kNonnegative:
           lower = DivideAtRunTime(xl, yu);
           upper = UpperOfQuotient(xu, yl);
           break;
-        case Side::kNonpositive:
+        case kNonpositive:
           lower = DivideAtRunTime(xl, yl);
           upper = UpperOfQuotient(xu, yu);
           break;
-        case Side::kStraddling:
+        case kStraddling:
           lower = DivideAtRunTime(xl, yl);
           upper = UpperOfQuotient(xu, yl);
           break;
       }
       break;
     }
-    case Side::kNonpositive: {
+    case kNonpositive: {
       const double yl = WithZeroOfSide(y._Lower, -0.0);
       const double yu = WithZeroOfSide(y._Upper, -0.0);
       switch (SideOf(xl, xu)) {
-        case Side::kNonnegative:
+        case kNonnegative:
           lower = DivideAtRunTime(xu, yu);
           upper = UpperOfQuotient(xl, yl);
           break;
-        case Side::kNonpositive:
+        case kNonpositive:
           lower = DivideAtRunTime(xu, yl);
           upper = UpperOfQuotient(xl, yu);
           break;
-        case Side::kStraddling:
+        case kStraddling:
           lower = DivideAtRunTime(xu, yu);
           upper = UpperOfQuotient(xl, yu);
           break;
       }
       break;
     }
-    case Side::kStraddling:
+    case kStraddling:
       // The whole line, from a real division by zero so that the
       // division-by-zero flag reports it.
       lower = DivideAtRunTime(-1.0, 0.0);
