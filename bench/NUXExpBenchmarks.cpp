@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "IntervalFilters.h"
 #include "NUXExpControlWord.h"
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
@@ -94,17 +95,9 @@ void BM_Orient2d_Double(benchmark::State& state) {
 }
 BENCHMARK(BM_Orient2d_Double);
 
+// The demo's own interval filter, so that what is measured is what it runs.
 NUXExpSign_t Orient2dNUXExp(const double* c) {
-  NUXExpInterval abx(c[2]), aby(c[3]), acx(c[4]), acy(c[5]);
-  const NUXExpInterval ax(c[0]), ay(c[1]);
-  abx -= ax;
-  aby -= ay;
-  acx -= ax;
-  acy -= ay;
-  abx *= acy;
-  aby *= acx;
-  abx -= aby;
-  return abx.Sign();
+  return nuxexp_examples::Orient2dIntervalSign({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
 }
 
 void BM_Orient2d_NUXExp(benchmark::State& state) {
@@ -215,37 +208,8 @@ BENCHMARK(BM_Orient2d_BoostFast);
 // ---- In-circle ----------------------------------------------------------
 
 NUXExpSign_t InCircleNUXExp(const double* c) {
-  const NUXExpInterval dx(c[6]), dy(c[7]);
-  NUXExpInterval adx(c[0]), ady(c[1]), bdx(c[2]), bdy(c[3]), cdx(c[4]), cdy(c[5]);
-  adx -= dx;
-  ady -= dy;
-  bdx -= dx;
-  bdy -= dy;
-  cdx -= dx;
-  cdy -= dy;
-  auto lift = [](NUXExpInterval x, NUXExpInterval y) {
-    x *= x;
-    y *= y;
-    x += y;
-    return x;
-  };
-  auto det2 = [](NUXExpInterval a, const NUXExpInterval& b, NUXExpInterval c,
-                 const NUXExpInterval& d) {
-    a *= d;
-    c *= b;
-    a -= c;
-    return a;
-  };
-  const NUXExpInterval al = lift(adx, ady), bl = lift(bdx, bdy), cl = lift(cdx, cdy);
-  NUXExpInterval det = adx;
-  det *= det2(bdy, cdy, bl, cl);
-  NUXExpInterval second = ady;
-  second *= det2(bdx, cdx, bl, cl);
-  NUXExpInterval third = al;
-  third *= det2(bdx, bdy, cdx, cdy);
-  det -= second;
-  det += third;
-  return det.Sign();
+  return nuxexp_examples::InCircleIntervalSign({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]},
+                                               {c[6], c[7]});
 }
 
 void BM_InCircle_NUXExp(benchmark::State& state) {

@@ -10,22 +10,6 @@ namespace {
 
 int SignOf(const mpq_class& value) { return sgn(value); }
 
-// x - y as an interval that encloses the exact difference.
-NUXExpInterval Difference(double x, double y) {
-  NUXExpInterval difference(x);
-  difference -= NUXExpInterval(y);
-  return difference;
-}
-
-// a * d - b * c, enclosing the exact value of the intervals' contents.
-NUXExpInterval Determinant2(NUXExpInterval a, const NUXExpInterval& b, NUXExpInterval c,
-                            const NUXExpInterval& d) {
-  a *= d;
-  c *= b;
-  a -= c;
-  return a;
-}
-
 // The interval filter answers only when the interval lies wholly on one side
 // of zero, or is exactly zero; otherwise the exact stage decides.
 bool Certified(NUXExpSign_t sign, int& out) {
@@ -60,9 +44,7 @@ PredicateResult Orient2d(Point a, Point b, Point c) {
     // The guard gives the caller's mode back when the filter is done, also
     // on the early return.
     NUXExpRounding guard;
-    const NUXExpInterval det = Determinant2(Difference(b.x, a.x), Difference(b.y, a.y),
-                                            Difference(c.x, a.x), Difference(c.y, a.y));
-    if (Certified(det.Sign(), sign)) return {sign, Stage::kFilter};
+    if (Certified(Orient2dIntervalSign(a, b, c), sign)) return {sign, Stage::kFilter};
   }
   return {Orient2dExact(a, b, c), Stage::kExact};
 }
@@ -83,27 +65,23 @@ PredicateResult InCircle(Point a, Point b, Point c, Point d) {
   int sign = 0;
   {
     NUXExpRounding guard;
-    const NUXExpInterval adx = Difference(a.x, d.x), ady = Difference(a.y, d.y);
-    const NUXExpInterval bdx = Difference(b.x, d.x), bdy = Difference(b.y, d.y);
-    const NUXExpInterval cdx = Difference(c.x, d.x), cdy = Difference(c.y, d.y);
-    auto lift = [](NUXExpInterval dx, NUXExpInterval dy) {
-      dx *= dx;
-      dy *= dy;
-      dx += dy;
-      return dx;
-    };
-    const NUXExpInterval aLift = lift(adx, ady), bLift = lift(bdx, bdy), cLift = lift(cdx, cdy);
-    NUXExpInterval det = adx;
-    det *= Determinant2(bdy, cdy, bLift, cLift);
-    NUXExpInterval second = ady;
-    second *= Determinant2(bdx, cdx, bLift, cLift);
-    NUXExpInterval third = aLift;
-    third *= Determinant2(bdx, bdy, cdx, cdy);
-    det -= second;
-    det += third;
-    if (Certified(det.Sign(), sign)) return {sign, Stage::kFilter};
+    if (Certified(InCircleIntervalSign(a, b, c, d), sign)) return {sign, Stage::kFilter};
   }
   return {InCircleExact(a, b, c, d), Stage::kExact};
+}
+
+PredicateResult Evaluate(const Query& query) {
+  const double* c = query.coordinates;
+  if (query.kind == QueryKind::kOrient) return Orient2d({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
+  return InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]});
+}
+
+int EvaluateExactly(const Query& query) {
+  const double* c = query.coordinates;
+  if (query.kind == QueryKind::kOrient) {
+    return Orient2dExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
+  }
+  return InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]});
 }
 
 }  // namespace nuxexp_examples

@@ -6,12 +6,10 @@
 #ifndef NUXEXP_EXAMPLES_FILTERED_PREDICATES_H_
 #define NUXEXP_EXAMPLES_FILTERED_PREDICATES_H_
 
-namespace nuxexp_examples {
+#include "IntervalFilters.h"
+#include "QueryParser.h"
 
-struct Point {
-  double x;
-  double y;
-};
+namespace nuxexp_examples {
 
 enum class Stage { kFilter, kExact };
 
@@ -31,6 +29,10 @@ PredicateResult InCircle(Point a, Point b, Point c, Point d);
 // The same predicates decided by exact arithmetic alone, for comparison.
 int Orient2dExact(Point a, Point b, Point c);
 int InCircleExact(Point a, Point b, Point c, Point d);
+
+// A parsed query, by the filtered predicate or by exact arithmetic alone.
+PredicateResult Evaluate(const Query& query);
+int EvaluateExactly(const Query& query);
 
 }  // namespace nuxexp_examples
 

@@ -21,27 +21,10 @@
 
 namespace {
 
-using nuxexp_examples::Point;
 using nuxexp_examples::PredicateResult;
 using nuxexp_examples::Query;
 using nuxexp_examples::QueryKind;
 using nuxexp_examples::Stage;
-
-PredicateResult Filtered(const Query& q) {
-  const double* c = q.coordinates;
-  if (q.kind == QueryKind::kOrient) {
-    return nuxexp_examples::Orient2d({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
-  }
-  return nuxexp_examples::InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]});
-}
-
-int ExactOnly(const Query& q) {
-  const double* c = q.coordinates;
-  if (q.kind == QueryKind::kOrient) {
-    return nuxexp_examples::Orient2dExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
-  }
-  return nuxexp_examples::InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]});
-}
 
 struct Tally {
   long evaluations = 0;
@@ -63,12 +46,12 @@ void RunBatch(const std::vector<Query>& batch, Tally& tally,
   answers.clear();
   answers.reserve(batch.size());
   auto start = std::chrono::steady_clock::now();
-  for (const Query& q : batch) answers.push_back(Filtered(q));
+  for (const Query& q : batch) answers.push_back(nuxexp_examples::Evaluate(q));
   tally.filteredSeconds += Seconds(start);
   std::vector<int> exact;
   exact.reserve(batch.size());
   start = std::chrono::steady_clock::now();
-  for (const Query& q : batch) exact.push_back(ExactOnly(q));
+  for (const Query& q : batch) exact.push_back(nuxexp_examples::EvaluateExactly(q));
   tally.exactSeconds += Seconds(start);
   for (size_t i = 0; i < batch.size(); ++i) {
     ++tally.evaluations;

@@ -40,17 +40,8 @@ TEST_F(DemoPredicatesTest, FilterDefersTheCasesItCannotCertify) {
 TEST_F(DemoPredicatesTest, FilteredAgreesWithExactOnTheBuiltInWorkload) {
   for (const auto& workload : nuxexp_examples::DefaultWorkloads(300)) {
     for (const auto& q : workload.queries) {
-      const double* c = q.coordinates;
-      if (q.kind == QueryKind::kOrient) {
-        ASSERT_EQ(nuxexp_examples::Orient2d({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}).sign,
-                  nuxexp_examples::Orient2dExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}))
-            << workload.name;
-      } else {
-        ASSERT_EQ(
-            nuxexp_examples::InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}).sign,
-            nuxexp_examples::InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}))
-            << workload.name;
-      }
+      ASSERT_EQ(nuxexp_examples::Evaluate(q).sign, nuxexp_examples::EvaluateExactly(q))
+          << workload.name;
       ASSERT_EQ(ModeInForce(), NUXExpRounding::NearestMode) << "a predicate leaked its mode";
     }
   }
