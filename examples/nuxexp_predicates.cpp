@@ -106,7 +106,7 @@ int RunQueries(std::istream& in, const std::string& name) {
   std::vector<QueryKind> order;  // kind of each pending answer, in input order
   std::vector<PredicateResult> answers[2];
   std::string line;
-  long lineNumber = 0, answered = 0;
+  long lineNumber = 0, answered = 0, nextProgress = kProgressEvery;
   std::string error;
 
   auto flush = [&] {
@@ -117,10 +117,9 @@ int RunQueries(std::istream& in, const std::string& name) {
       std::printf("%d %s\n", r.sign, r.stage == Stage::kFilter ? "filter" : "exact");
     }
     answered += static_cast<long>(order.size());
-    if (answered >= kProgressEvery &&
-        (answered / kProgressEvery) !=
-            ((answered - static_cast<long>(order.size())) / kProgressEvery)) {
+    if (answered >= nextProgress) {
       std::fprintf(stderr, "nuxexp-predicates: %ld queries answered\n", answered);
+      nextProgress += kProgressEvery;
     }
     for (auto& batch : batches) batch.clear();
     order.clear();
