@@ -18,6 +18,13 @@ struct Point {
   double y;
 };
 
+// The filters use intervals inside and take only doubles, so a program
+// that compiles them in both modes (the benchmarks do) would have two
+// different bodies under one name. The library's namespace of the mode keeps
+// them apart: in header-only mode these are
+// nuxexp_examples::NUXExpHeaderOnly::Orient2dIntervalSign and so on.
+NUXEXP_BEGIN_NAMESPACE
+
 namespace detail {
 
 // x - y as an interval that encloses the exact difference.
@@ -82,6 +89,8 @@ inline NUXExpSign_t InCircleIntervalSign(Point a, Point b, Point c, Point d) {
   det += third;
   return det.Sign();
 }
+
+NUXEXP_END_NAMESPACE
 
 }  // namespace nuxexp_examples
 

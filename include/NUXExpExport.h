@@ -1,13 +1,45 @@
-// Export markings of the NUXExpIntervalArithmetic shared library.
+// Export markings of the NUXExpIntervalArithmetic library, and the switch
+// between its two forms.
 //
-// The library is compiled with hidden visibility; only what carries
-// NUXEXP_API is exported: the classes NUXExpInterval and NUXExpRounding
-// (whole) and the module marker.
+// Compiled (the default): the classes NUXExpInterval and NUXExpRounding
+// (whole) and the module marker are exported from the shared library, which
+// is built with hidden visibility; only what carries NUXEXP_API is exported.
 //
 //   class NUXEXP_API NUXExpRounding { ... };
+//
+// Header-only: define NUXEXP_HEADER_ONLY before the first include (or link
+// the CMake target NUXMathExactPredicates::NUXExpIntervalArithmeticHeaderOnly)
+// and every member of both classes, and the marker, is compiled inline into
+// the caller. Nothing is linked, at build time or at run time.
+//
+//   #define NUXEXP_HEADER_ONLY
+//   #include "NUXExpInterval.h"
 #ifndef NUXEXP_EXPORT_H_
 #define NUXEXP_EXPORT_H_
 
+#if defined(NUXEXP_HEADER_ONLY) && defined(NUXEXP_BUILDING_SHARED)
+#error "NUXEXP_HEADER_ONLY cannot be defined while building the shared library"
+#endif
+
+#if defined(NUXEXP_HEADER_ONLY)
+// Header-only classes live in an inline namespace. Callers still write
+// NUXExpInterval, but the symbols are NUXExpHeaderOnly::NUXExpInterval and
+// so on, distinct from the shared library's: a program that compiles one
+// translation unit header-only and links another against the library gets
+// two separate copies that never bind to each other. Where an interval
+// crosses between the two (a function of the one taking the other's
+// NUXExpInterval), the names differ and the program fails to link.
+#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnly {
+#define NUXEXP_END_NAMESPACE }
+#define NUXEXP_API
+#define NUXEXP_MARKER_LINKAGE inline
+// Members that round are defined in NUXExpInternal/ and compiled here,
+// always inline: the product and the quotient are larger than an inliner
+// likes, and a call would put both operands through memory again.
+#define NUXEXP_ROUNDED_INLINE inline __attribute__((always_inline))
+#else
+#define NUXEXP_BEGIN_NAMESPACE
+#define NUXEXP_END_NAMESPACE
 #if defined(_WIN32)
 #if defined(NUXEXP_BUILDING_LIBRARY)
 #define NUXEXP_API __declspec(dllexport)
@@ -16,6 +48,10 @@
 #endif
 #else
 #define NUXEXP_API __attribute__((visibility("default")))
+#endif
+#define NUXEXP_MARKER_LINKAGE extern "C"
+// Members that round are compiled once, into the shared library.
+#define NUXEXP_ROUNDED_INLINE
 #endif
 
 // The members that round nothing are defined in the headers, so that
@@ -30,8 +66,18 @@
 #define NUXEXP_INLINE inline
 #endif
 
-// The module marker: always answers 1, reads and writes nothing.
+NUXEXP_BEGIN_NAMESPACE
+
+// The module marker: always answers 1, reads and writes nothing. Exported
+// under this plain name from the shared library; an ordinary inline
+// function of the inline namespace in header-only mode.
 //   int ok = VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic();  // ok == 1
-extern "C" NUXEXP_API int VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic();
+NUXEXP_MARKER_LINKAGE NUXEXP_API int VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic();
+
+NUXEXP_END_NAMESPACE
+
+#if defined(NUXEXP_HEADER_ONLY)
+#include "NUXExpInternal/NUXExpModuleMarkerImpl.h"
+#endif
 
 #endif  // NUXEXP_EXPORT_H_

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "NUXExpExport.h"
+#include "NUXExpInternal/NUXExpFpBarrier.h"
 
 // Result of NUXExpInterval::Sign().
 enum NUXExpSign_t : std::int32_t {
@@ -31,6 +32,8 @@ enum NUXExpSign_t : std::int32_t {
   NUXExpPositive = 1,       // every value is above zero
   NUXExpUndetermined = -2,  // touches or contains zero, or a NaN bound
 };
+
+NUXEXP_BEGIN_NAMESPACE
 
 class NUXEXP_API NUXExpInterval {
  public:
@@ -115,19 +118,33 @@ NUXEXP_INLINE NUXExpInterval::NUXExpInterval(double lower, double upper)
 NUXEXP_INLINE double NUXExpInterval::LowerBound() const { return _Lower; }
 NUXEXP_INLINE double NUXExpInterval::UpperBound() const { return _Upper; }
 
-NUXEXP_INLINE bool NUXExpInterval::IsPositive() const { return _Lower > 0.0; }
-NUXEXP_INLINE bool NUXExpInterval::IsNegative() const { return _Upper < 0.0; }
-NUXEXP_INLINE bool NUXExpInterval::IsZero() const { return _Lower == 0.0 && _Upper == 0.0; }
+// The comparisons are made on the bit patterns, so that a caller's
+// -ffinite-math-only cannot drop their NaN paths.
+NUXEXP_INLINE bool NUXExpInterval::IsPositive() const {
+  return NUXExpPlatform::IsAboveZero(_Lower);
+}
+NUXEXP_INLINE bool NUXExpInterval::IsNegative() const {
+  return NUXExpPlatform::IsBelowZero(_Upper);
+}
+NUXEXP_INLINE bool NUXExpInterval::IsZero() const {
+  return NUXExpPlatform::IsZeroValue(_Lower) && NUXExpPlatform::IsZeroValue(_Upper);
+}
 
 NUXEXP_INLINE NUXExpSign_t NUXExpInterval::Sign() const {
-  if (_Lower > 0.0) return NUXExpPositive;
-  if (_Upper < 0.0) return NUXExpNegative;
-  if (_Lower == 0.0 && _Upper == 0.0) return NUXExpZero;
+  if (IsPositive()) return NUXExpPositive;
+  if (IsNegative()) return NUXExpNegative;
+  if (IsZero()) return NUXExpZero;
   return NUXExpUndetermined;
 }
 
 NUXEXP_INLINE NUXExpInterval NUXExpInterval::operator-() const {
   return NUXExpInterval(-_Upper, -_Lower);
 }
+
+NUXEXP_END_NAMESPACE
+
+#if defined(NUXEXP_HEADER_ONLY)
+#include "NUXExpInternal/NUXExpIntervalImpl.h"
+#endif
 
 #endif  // NUXEXP_INTERVAL_H_

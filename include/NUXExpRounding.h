@@ -17,6 +17,8 @@
 
 #include "NUXExpExport.h"
 
+NUXEXP_BEGIN_NAMESPACE
+
 class NUXEXP_API NUXExpRounding {
  public:
   // The four IEEE 754 rounding directions. The numbering is the library's
@@ -70,5 +72,11 @@ class NUXEXP_API NUXExpRounding {
 
   RoundingMode _OriginalMode;
 };
+
+NUXEXP_END_NAMESPACE
+
+#if defined(NUXEXP_HEADER_ONLY)
+#include "NUXExpInternal/NUXExpRoundingImpl.h"
+#endif
 
 #endif  // NUXEXP_ROUNDING_H_

@@ -3,10 +3,12 @@
 // "one read, at most one write" contract of every member.
 #include "RoundingTestSupport.h"
 
+NUXEXP_BEGIN_NAMESPACE
 namespace NUXExpPlatform {
 thread_local unsigned long controlReads = 0;
 thread_local unsigned long controlWrites = 0;
 }  // namespace NUXExpPlatform
+NUXEXP_END_NAMESPACE
 
 namespace {
 

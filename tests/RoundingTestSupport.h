@@ -21,7 +21,9 @@
 
 using Mode = NUXExpRounding::RoundingMode;
 
-// The tests' key to the private members (a friend of NUXExpRounding).
+NUXEXP_BEGIN_NAMESPACE
+// The tests' key to the private members (a friend of NUXExpRounding, so it
+// lives in the library's namespace of the mode under test).
 class NUXExpRoundingTestPeer {
  public:
   static Mode GetRoundingMode() { return NUXExpRounding::_GetRoundingMode(); }
@@ -43,6 +45,7 @@ class NUXExpRoundingTestPeer {
   }
   static Mode CapturedMode(const NUXExpRounding& guard) { return guard._OriginalMode; }
 };
+NUXEXP_END_NAMESPACE
 
 constexpr Mode kAllModes[] = {NUXExpRounding::NearestMode, NUXExpRounding::TowardZeroMode,
                               NUXExpRounding::MinusInfinityMode, NUXExpRounding::PlusInfinityMode};

@@ -1,4 +1,4 @@
-// Private: the calling thread's rounding-control field, reached through one
+// Internal: the calling thread's rounding-control field, reached through one
 // function with the contract of the C runtime's _controlfp_s.
 //
 // The field is two bits, selected by _MCW_RC:
@@ -6,9 +6,10 @@
 //   _RC_DOWN 0x100   toward minus infinity
 //   _RC_UP   0x200   toward plus infinity
 //   _RC_CHOP 0x300   toward zero
-// Nothing here is exported: the library is built with hidden visibility.
-#ifndef NUXEXP_CONTROL_WORD_H_
-#define NUXEXP_CONTROL_WORD_H_
+// Nothing here is exported: the library is built with hidden visibility,
+// and header-only callers compile it into their own code.
+#ifndef NUXEXP_INTERNAL_CONTROL_WORD_H_
+#define NUXEXP_INTERNAL_CONTROL_WORD_H_
 
 #include "NUXExpFpBarrier.h"
 
@@ -19,6 +20,8 @@
 #else
 #include <cfenv>
 #endif
+
+NUXEXP_BEGIN_NAMESPACE
 
 namespace NUXExpPlatform {
 
@@ -145,4 +148,6 @@ inline void MakeRoundingTowardMinusInfinity() {
 
 }  // namespace NUXExpPlatform
 
-#endif  // NUXEXP_CONTROL_WORD_H_
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_INTERNAL_CONTROL_WORD_H_

@@ -1,0 +1,218 @@
+// Internal: keeps the compiler from evaluating rounding-sensitive double
+// arithmetic anywhere but at run time, exactly where it is written, and
+// from bending the comparisons that classify bounds. In header-only mode
+// this code is compiled with the caller's flags, whatever they are, so
+// every hazard an optimiser can bring is named here beside its defence.
+#ifndef NUXEXP_INTERNAL_FP_BARRIER_H_
+#define NUXEXP_INTERNAL_FP_BARRIER_H_
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#include "../NUXExpExport.h"
+
+// With excess precision (x87 arithmetic) a "double" result would be rounded
+// twice, first to the register's width and then to double, and the directed
+// bounds would no longer be the tightest or even correct.
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error \
+    "NUXExpIntervalArithmetic needs double arithmetic without excess precision (FLT_EVAL_METHOD == 0)"
+#endif
+
+// Both bounds of an interval travel in one vector register, so that one
+// instruction rounds both; that needs the vector extensions of GCC and Clang.
+#if !defined(__GNUC__)
+#error "NUXExpIntervalArithmetic needs GCC or Clang (vector extensions)"
+#endif
+
+NUXEXP_BEGIN_NAMESPACE
+
+namespace NUXExpPlatform {
+
+// Two doubles in one register: lane 0 and lane 1. Operators act lane by
+// lane; bitwise operators need the bit view.
+using BoundPair = double __attribute__((vector_size(16)));
+using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
+
+// One defence against every way an optimiser breaks directed rounding. The
+// compiler assumes that the empty asm statement may change the value, so it
+// must treat it as unknown from then on:
+//  - constant propagation: operands visible at compile time (literals, or
+//    values exposed by inlining and LTO) would be folded in round-to-nearest,
+//    whatever mode is in force when the code runs;
+//  - code motion across the mode switch: an operation could be scheduled
+//    before the write of the control state, or after a later restore; the
+//    barriers are volatile and keep their order with the switch, and the
+//    operation must sit between the barrier on its operands and the one on
+//    its result;
+//  - algebraic rewriting, -fassociative-math among it: -((-a) - b) is folded
+//    to a + b, and -((-a) * b) to a * b, which computes the upper bound in
+//    the wrong direction, and (a + b) + c is regrouped; the barrier on the
+//    negated operand keeps the negation apart, and no chain of operations is
+//    visible through the barrier on a result;
+//  - -freciprocal-math: a / b becomes a * (1 / b), with a second rounding,
+//    where the compiler sees several divisions by one value; every division
+//    gets a divisor of its own from a barrier, never shared;
+//  - contraction and merging (-ffp-contract=fast, FMA under -march=native):
+//    a product cannot be fused into a later addition, nor shared between two
+//    computations, through a barrier.
+// The library's own flags (-frounding-math, -ffp-contract=off) stay as a
+// second line where it is compiled, but they do not hold under inlining and
+// LTO on their own, and header-only callers do not have them at all.
+inline void HideFromOptimizer(double& value) {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__ volatile("" : "+x"(value));
+#elif defined(__aarch64__)
+  __asm__ volatile("" : "+w"(value));
+#else
+  volatile double opaque = value;
+  value = opaque;
+#endif
+}
+
+inline void HideFromOptimizer(BoundPair& pair) {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__ volatile("" : "+x"(pair));
+#elif defined(__aarch64__)
+  __asm__ volatile("" : "+w"(pair));
+#else
+  double lane0 = pair[0], lane1 = pair[1];
+  HideFromOptimizer(lane0);
+  HideFromOptimizer(lane1);
+  pair = BoundPair{lane0, lane1};
+#endif
+}
+
+// The four operations, each computed at run time in the mode in force, on
+// single doubles or lane by lane on pairs.
+template <typename Value, typename Operation>
+Value ComputeAtRunTime(Value a, Value b, Operation operation) {
+  HideFromOptimizer(a);
+  HideFromOptimizer(b);
+  Value result = operation(a, b);
+  HideFromOptimizer(result);
+  return result;
+}
+template <typename Value>
+Value AddAtRunTime(Value a, Value b) {
+  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p + q; });
+}
+template <typename Value>
+Value SubtractAtRunTime(Value a, Value b) {
+  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p - q; });
+}
+template <typename Value>
+Value MultiplyAtRunTime(Value a, Value b) {
+  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p * q; });
+}
+template <typename Value>
+Value DivideAtRunTime(Value a, Value b) {
+  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p / q; });
+}
+
+// -fno-signed-zeros lets the compiler treat +0.0 and -0.0 as one value, so
+// that "bound == 0 ? +0.0 : bound" may fold to "bound", and a division by
+// the -0.0 of [-0.0, 4] reverses the quotient. The zero chosen comes from a
+// barrier: the compiler no longer knows it is a zero, and must keep the
+// choice.
+inline double OpaqueZero(double zero) {
+  HideFromOptimizer(zero);
+  return zero;
+}
+
+// The bit view of a pair and back: the same 128 bits.
+inline BoundPairBits BitsOf(BoundPair pair) { return (BoundPairBits)pair; }
+inline BoundPair PairOf(BoundPairBits bits) { return (BoundPair)bits; }
+
+// The sign of lane 1 changed, as a bit operation: exact, and out of reach of
+// -fno-signed-zeros, which may rewrite a floating-point negation.
+inline BoundPair NegateLane1(BoundPair pair) {
+  return PairOf(BitsOf(pair) ^ BoundPairBits{0, std::uint64_t{1} << 63});
+}
+
+// Lane by lane, `swapped` where `lanes` is all ones, else `pair`.
+inline BoundPair SelectLanes(BoundPair pair, BoundPair swapped, BoundPairBits lanes) {
+  return PairOf((BitsOf(pair) & ~lanes) | (BitsOf(swapped) & lanes));
+}
+
+template <typename Pair>
+Pair SwapLanes(Pair pair) {
+  return __builtin_shufflevector(pair, pair, 1, 0);
+}
+
+// The sign bits of the two lanes: bit 0 from lane 0, bit 1 from lane 1.
+inline int SignBitsOf(BoundPairBits bits) {
+#if defined(__SSE2__)
+  return __builtin_ia32_movmskpd(PairOf(bits));
+#else
+  return static_cast<int>(bits[0] >> 63) | static_cast<int>(bits[1] >> 63) << 1;
+#endif
+}
+
+// Whether all four bounds of two pairs are finite, from the bits: an
+// exponent field of all ones (infinity or NaN) carries into the sign bit
+// when one unit is added to it.
+inline bool AllFinite(BoundPair a, BoundPair b) {
+  const BoundPairBits exponent = BoundPairBits{0x7FF0000000000000u, 0x7FF0000000000000u};
+  const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
+  return SignBitsOf(((BitsOf(a) & exponent) + unit) | ((BitsOf(b) & exponent) + unit)) == 0;
+}
+
+// Comparisons with the ordered IEEE meaning (a NaN fails every one, -0.0
+// equals +0.0), computed on the bit patterns. -ffinite-math-only lets the
+// compiler assume that no double is NaN, and then compile "v >= 0" as
+// "!(v < 0)", or drop the unordered test of "v == 0", so that a NaN bound
+// would classify differently; integer arithmetic is out of its reach.
+//
+//   bits of v (unsigned)                 v
+//   0                                    +0
+//   1 .. 0x7FF0000000000000              +min subnormal .. +inf
+//   0x7FF0000000000001 .. 2^63 - 1       NaN
+//   2^63                                 -0
+//   2^63 + 1 .. 2^63 + 0x7FF0...0        -min subnormal .. -inf
+//   above that                           NaN
+inline std::uint64_t BitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000u;
+
+// v > 0, v < 0, v == 0, v >= 0, v <= 0. Each is a handful of integer
+// instructions without a branch: with random signs a branch would
+// mispredict half the time.
+inline bool IsAboveZero(double value) { return BitsOf(value) - 1 < kInfinityBits; }
+inline bool IsBelowZero(double value) { return BitsOf(value) - kSignBit - 1 < kInfinityBits; }
+inline bool IsZeroValue(double value) { return (BitsOf(value) << 1) == 0; }
+inline bool IsAtLeastZero(double value) {
+  const std::uint64_t bits = BitsOf(value);
+  return static_cast<bool>(static_cast<int>(bits <= kInfinityBits) |
+                           static_cast<int>(bits == kSignBit));
+}
+inline bool IsAtMostZero(double value) {
+  const std::uint64_t bits = BitsOf(value);
+  return static_cast<bool>(static_cast<int>(bits - kSignBit <= kInfinityBits) |
+                           static_cast<int>(bits == 0));
+}
+
+// a < b. Mapped to integers that order like the doubles: -0.0 first made
+// +0.0, then the negative ones reflected below zero.
+inline bool IsBelow(double a, double b) {
+  const auto key = [](double value) {
+    std::uint64_t bits = BitsOf(value);
+    if (bits == kSignBit) bits = 0;
+    const std::int64_t signedBits = static_cast<std::int64_t>(bits);
+    return signedBits < 0 ? static_cast<std::int64_t>(kSignBit - bits) : signedBits;
+  };
+  const auto isNaN = [](double value) { return (BitsOf(value) << 1) > (kInfinityBits << 1); };
+  return !isNaN(a) && !isNaN(b) && key(a) < key(b);
+}
+
+}  // namespace NUXExpPlatform
+
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_INTERNAL_FP_BARRIER_H_

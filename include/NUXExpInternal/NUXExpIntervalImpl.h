@@ -1,0 +1,292 @@
+// Internal: the definitions of NUXExpInterval's rounded members, compiled
+// into the shared library (src/NUXExpInterval.cpp) or inline in header-only
+// mode.
+#ifndef NUXEXP_INTERNAL_INTERVAL_IMPL_H_
+#define NUXEXP_INTERNAL_INTERVAL_IMPL_H_
+
+#include "../NUXExpInterval.h"
+#include "NUXExpControlWord.h"
+#include "NUXExpFpBarrier.h"
+
+NUXEXP_BEGIN_NAMESPACE
+
+namespace NUXExpIntervalDetail {
+
+using NUXExpPlatform::BoundPair;
+using NUXExpPlatform::BoundPairBits;
+
+// All bounds are computed while rounding toward minus infinity, so down(e)
+// is e itself, and an upper bound is the negation of a rounded-down
+// expression in which one operand was negated first (negation is exact):
+//   up(a + b) = -down((-a) - b)
+//   up(a - b) = -down(b - a)
+//   up(a * b) = -down((-a) * b)
+//   up(a / b) = -down((-a) / b)
+// The *AtRunTime helpers keep the compiler from undoing the negations.
+//
+// Sums, differences and most products compute both bounds with one
+// instruction on a pair of lanes: lane 0 the lower bound, lane 1 the
+// negated upper bound, which the end negates back. For a product:
+//
+//   lane   operands               result            stored
+//   0      xl'        * yl'       down(xl' * yl')   lower
+//   1      (-xu')     * yu'       down(-xu' * yu')  -that = up(xu' * yu')
+//
+// where xl', yl', xu', yu' are the bounds that the row of the sign table
+// picks for each lane.
+inline double UpperOfProduct(double a, double b) {
+  return -NUXExpPlatform::MultiplyAtRunTime(-a, b);
+}
+inline double UpperOfQuotient(double a, double b) {
+  return -NUXExpPlatform::DivideAtRunTime(-a, b);
+}
+
+inline BoundPair BoundsOf(const NUXExpInterval& interval) {
+  return BoundPair{interval.LowerBound(), interval.UpperBound()};
+}
+
+// Classification by ordered comparisons, in this order: nonnegative if
+// lower >= 0 (so [-0.0, 3] is), else nonpositive if upper <= 0, else
+// straddling. A NaN lower bound fails the first test. Computed without
+// branches, as an index into the product table.
+enum Side : int { kNonnegative = 0, kNonpositive = 1, kStraddling = 2 };
+
+inline Side SideOf(double lower, double upper) {
+  return static_cast<Side>(static_cast<int>(!NUXExpPlatform::IsAtLeastZero(lower)) *
+                           (1 + static_cast<int>(!NUXExpPlatform::IsAtMostZero(upper))));
+}
+
+// Which bounds (0 lower, 1 upper) form the two products of each row,
+// indexed by 3 * side of x + side of y:
+//   new lower = down(x[lowerX] * y[lowerY])
+//   new upper = up(x[upperX] * y[upperY])
+struct ProductCorners {
+  unsigned char lowerX, lowerY, upperX, upperY;
+};
+inline constexpr int kBothStraddling = 3 * kStraddling + kStraddling;
+inline constexpr ProductCorners kProductCorners[9] = {
+    {0, 0, 1, 1},  // x nonnegative, y nonnegative
+    {1, 0, 0, 1},  // x nonnegative, y nonpositive
+    {1, 0, 1, 1},  // x nonnegative, y straddling
+    {0, 1, 1, 0},  // x nonpositive, y nonnegative
+    {1, 1, 0, 0},  // x nonpositive, y nonpositive
+    {0, 1, 0, 0},  // x nonpositive, y straddling
+    {0, 1, 1, 1},  // x straddling, y nonnegative
+    {1, 0, 0, 0},  // x straddling, y nonpositive
+    {0, 0, 0, 0},  // both straddling: four products, not this table
+};
+
+// The same table as lane masks, so that the operands are picked in
+// registers: a lane is all ones where it takes the bound from the other
+// lane of its interval ([xl, xu] has xl in lane 0, so lane 0 swaps when it
+// needs xu, lane 1 when it needs xl).
+struct ProductLanes {
+  std::uint64_t swapX[2];
+  std::uint64_t swapY[2];
+};
+constexpr std::uint64_t LaneMask(bool swap) { return swap ? ~std::uint64_t{0} : 0; }
+constexpr ProductLanes LanesOf(ProductCorners c) {
+  return {{LaneMask(c.lowerX == 1), LaneMask(c.upperX == 0)},
+          {LaneMask(c.lowerY == 1), LaneMask(c.upperY == 0)}};
+}
+inline constexpr ProductLanes kProductLanes[9] = {
+    LanesOf(kProductCorners[0]), LanesOf(kProductCorners[1]), LanesOf(kProductCorners[2]),
+    LanesOf(kProductCorners[3]), LanesOf(kProductCorners[4]), LanesOf(kProductCorners[5]),
+    LanesOf(kProductCorners[6]), LanesOf(kProductCorners[7]), LanesOf(kProductCorners[8]),
+};
+
+// Lane masks of the bounds that a product takes, as the tables above.
+struct PairLanes {
+  BoundPairBits swapX, swapY;
+};
+
+inline PairLanes LanesOf(const ProductLanes& row) {
+  return {BoundPairBits{row.swapX[0], row.swapX[1]}, BoundPairBits{row.swapY[0], row.swapY[1]}};
+}
+
+// [down(x' * y'), up(x'' * y'')] for the bounds that `lanes` picks.
+inline BoundPair MultiplyPicked(BoundPair x, BoundPair y, const PairLanes& lanes) {
+  using namespace NUXExpPlatform;
+  const BoundPair xs = NegateLane1(SelectLanes(x, SwapLanes(x), lanes.swapX));
+  const BoundPair ys = SelectLanes(y, SwapLanes(y), lanes.swapY);
+  return NegateLane1(MultiplyAtRunTime(xs, ys));
+}
+
+// The sign tests of both operands at once, lane 0 for x and lane 1 for y:
+// `below` is all ones where the lower bound is < 0, `above` where the
+// upper bound is > 0.
+struct SignTests {
+  BoundPairBits below, above;
+};
+
+inline SignTests SignTestsOf(BoundPair x, BoundPair y) {
+  const BoundPair zeros = BoundPair{0.0, 0.0};
+  return {__builtin_shufflevector(x, y, 0, 2) < zeros, __builtin_shufflevector(x, y, 1, 3) > zeros};
+}
+
+// The common product: all four bounds finite, and not both operands
+// straddling zero. Finite values hold no NaN, so the ordinary comparisons
+// of SignTestsOf say what the ordered ones of SideOf say (an interval is
+// nonnegative unless lower < 0, then nonpositive unless upper > 0),
+// whatever the compiler assumes about NaN.
+inline bool IsPlainProduct(BoundPair x, BoundPair y) {
+  using namespace NUXExpPlatform;
+  if (!AllFinite(x, y)) return false;
+  const SignTests tests = SignTestsOf(x, y);
+  const BoundPairBits straddling = tests.below & tests.above;
+  return SignBitsOf(straddling & SwapLanes(straddling)) == 0;
+}
+
+// The product table's lane masks for a plain product, from the sign tests
+// by bit operations instead of a table lookup, which would wait for the
+// tests to reach an integer register and then for a load. With bl, bu the
+// tests of x (lower below, upper above) and cl, cu those of y:
+//
+//   lane     takes the other bound when          as masks
+//   x lane 0 y nonpositive, or x nonnegative     cl & (~cu | ~bl)
+//            and y straddling
+//   x lane 1 y nonpositive, or x nonpositive     cl & (~cu | (bl & ~bu))
+//            and y straddling
+//   y lane 0 x nonpositive, or x straddling      bl & (~bu | ~cl)
+//            and y nonnegative
+//   y lane 1 x nonpositive, or x straddling      bl & (~bu | (cl & ~cu))
+//            and y nonpositive
+//
+// which is the product table read lane by lane. The two x masks and the
+// two y masks are the lanes of one computation on [bl, cl] and [bu, cu].
+inline PairLanes LanesOfFiniteProduct(BoundPair x, BoundPair y) {
+  using NUXExpPlatform::SwapLanes;
+  const SignTests tests = SignTestsOf(x, y);
+  const BoundPairBits otherBelow = SwapLanes(tests.below);
+  const BoundPairBits otherAbove = SwapLanes(tests.above);
+  const BoundPairBits lane0 = otherBelow & (~otherAbove | ~tests.below);
+  const BoundPairBits lane1 = otherBelow & (~otherAbove | (tests.below & ~tests.above));
+  return {__builtin_shufflevector(lane0, lane1, 0, 2), __builtin_shufflevector(lane0, lane1, 1, 3)};
+}
+
+// Both operands straddling zero, or a bound that is infinite or NaN: the
+// row by the ordered comparisons. Out of line, so that the common case
+// stays small where it is inlined.
+#if defined(__GNUC__)
+__attribute__((noinline, cold))
+#endif
+inline BoundPair
+MultiplyInGeneral(BoundPair x, BoundPair y) {
+  using namespace NUXExpPlatform;
+  const double xl = x[0], xu = x[1], yl = y[0], yu = y[1];
+  const int row = 3 * SideOf(xl, xu) + SideOf(yl, yu);
+  if (row != kBothStraddling) return MultiplyPicked(x, y, LanesOf(kProductLanes[row]));
+  // Both straddle zero: four candidates; ties and NaN take the second.
+  const double lowerA = MultiplyAtRunTime(xu, yl);
+  const double lowerB = MultiplyAtRunTime(xl, yu);
+  const double upperA = UpperOfProduct(xl, yl);
+  const double upperB = UpperOfProduct(xu, yu);
+  return BoundPair{IsBelow(lowerA, lowerB) ? lowerA : lowerB,
+                   IsBelow(upperB, upperA) ? upperA : upperB};
+}
+
+// A zero bound of a divisor is divided by as the zero of the divisor's own
+// side, whichever zero it holds: dividing 1 by the -0.0 of [-0.0, 4] as
+// IEEE does would give -inf and an interval that excludes every quotient.
+inline double WithZeroOfSide(double bound, double sideZero) {
+  return NUXExpPlatform::IsZeroValue(bound) ? NUXExpPlatform::OpaqueZero(sideZero) : bound;
+}
+
+}  // namespace NUXExpIntervalDetail
+
+#if defined(NUXEXP_BUILDING_SHARED)
+// The exported copies of the assignments that clients get defaulted.
+NUXExpInterval& NUXExpInterval::operator=(const NUXExpInterval&) noexcept = default;
+NUXExpInterval& NUXExpInterval::operator=(NUXExpInterval&&) noexcept = default;
+#endif
+
+NUXEXP_ROUNDED_INLINE double NUXExpInterval::Estimate() const {
+  using namespace NUXExpPlatform;
+  return MultiplyAtRunTime(AddAtRunTime(_Upper, _Lower), 0.5);
+}
+
+NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInterval& y) {
+  using namespace NUXExpPlatform;
+  using namespace NUXExpIntervalDetail;
+  MakeRoundingTowardMinusInfinity();
+  // [xl + yl, (-xu) + (-yu)]: IEEE defines a - b as a + (-b), so lane 1 is
+  // down((-xu) - yu), rounded once.
+  const BoundPair sum = AddAtRunTime(NegateLane1(BoundsOf(*this)), NegateLane1(BoundsOf(y)));
+  const BoundPair bounds = NegateLane1(sum);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
+  return *this;
+}
+
+NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInterval& y) {
+  using namespace NUXExpPlatform;
+  using namespace NUXExpIntervalDetail;
+  MakeRoundingTowardMinusInfinity();
+  // [xl - yu, yl - xu]
+  const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
+  const BoundPair difference =
+      SubtractAtRunTime(__builtin_shufflevector(x, v, 0, 2), __builtin_shufflevector(v, x, 1, 3));
+  const BoundPair bounds = NegateLane1(difference);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
+  return *this;
+}
+
+NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInterval& y) {
+  using namespace NUXExpPlatform;
+  using namespace NUXExpIntervalDetail;
+  MakeRoundingTowardMinusInfinity();
+  const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
+  const BoundPair bounds = __builtin_expect(IsPlainProduct(x, v), 1)
+                               ? MultiplyPicked(x, v, LanesOfFiniteProduct(x, v))
+                               : MultiplyInGeneral(x, v);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
+  return *this;
+}
+
+NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInterval& y) {
+  using namespace NUXExpPlatform;
+  using namespace NUXExpIntervalDetail;
+  MakeRoundingTowardMinusInfinity();
+  const Side divisorSide = SideOf(y._Lower, y._Upper);
+  if (divisorSide == kStraddling) {
+    // The whole line, from a real division by zero so that the
+    // division-by-zero flag reports it.
+    _Lower = DivideAtRunTime(-1.0, 0.0);
+    _Upper = UpperOfQuotient(1.0, 0.0);
+    return *this;
+  }
+  // x / y = (-x) / (-y), bit for bit, zeros included, and negation is
+  // exact; so a nonpositive divisor [yl, yu] divides as the nonnegative
+  // [-yu, -yl] into [-xu, -xl]. Its zero bounds then become the +0.0 of
+  // the nonnegative side, as the -0.0 of their own side would give.
+  const bool mirrored = divisorSide == kNonpositive;
+  const double xl = mirrored ? -_Upper : _Lower;
+  const double xu = mirrored ? -_Lower : _Upper;
+  const double yl = WithZeroOfSide(mirrored ? -y._Upper : y._Lower, +0.0);
+  const double yu = WithZeroOfSide(mirrored ? -y._Lower : y._Upper, +0.0);
+  double lower = 0.0;
+  double upper = 0.0;
+  switch (SideOf(xl, xu)) {
+    case kNonnegative:
+      lower = DivideAtRunTime(xl, yu);
+      upper = UpperOfQuotient(xu, yl);
+      break;
+    case kNonpositive:
+      lower = DivideAtRunTime(xl, yl);
+      upper = UpperOfQuotient(xu, yu);
+      break;
+    case kStraddling:
+      lower = DivideAtRunTime(xl, yl);
+      upper = UpperOfQuotient(xu, yl);
+      break;
+  }
+  _Lower = lower;
+  _Upper = upper;
+  return *this;
+}
+
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_INTERNAL_INTERVAL_IMPL_H_
