@@ -1,0 +1,152 @@
+// The library's own benchmarks, compiled once per form: included by
+// NUXExpBenchmarks.cpp against the shared library, and by
+// NUXExpHeaderOnlyBenchmarks.cpp with NUXEXP_HEADER_ONLY. NUXEXP_BENCH_MODE
+// names the form in every benchmark name ("NUXExp", "NUXExpHeaderOnly").
+#ifndef NUXEXP_BENCH_MODE_BENCHMARKS_H_
+#define NUXEXP_BENCH_MODE_BENCHMARKS_H_
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "BenchmarkData.h"
+#include "IntervalFilters.h"
+#include "NUXExpInterval.h"
+#include "NUXExpRounding.h"
+
+namespace {
+
+std::string Named(const char* before, const char* after = "") {
+  return std::string(before) + NUXEXP_BENCH_MODE + after;
+}
+
+// ---- The demo's own filters, so that what is measured is what it runs ----
+
+NUXExpSign_t Orient2dSign(const double* c) {
+  return nuxexp_examples::Orient2dIntervalSign({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
+}
+
+NUXExpSign_t InCircleSign(const double* c) {
+  return nuxexp_examples::InCircleIntervalSign({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]},
+                                               {c[6], c[7]});
+}
+
+template <NUXExpSign_t (*Filter)(const double*)>
+void GuardHeld(benchmark::State& state) {
+  const auto& points = RandomPoints();
+  size_t i = 0;
+  NUXExpRounding guard;
+  for (auto _ : state) benchmark::DoNotOptimize(Filter(points[i++ % kSets].c));
+}
+
+// A guard per evaluation around a real switch of the mode.
+void Orient2dGuardPerEvaluation(benchmark::State& state) {
+  const auto& points = RandomPoints();
+  size_t i = 0;
+  for (auto _ : state) {
+    NUXExpRounding guard;
+    benchmark::DoNotOptimize(Orient2dSign(points[i++ % kSets].c));
+  }
+}
+
+// A guard per evaluation inside an outer one that already holds rounding
+// down: the guard's own cost, without a real switch of the mode.
+void Orient2dNestedGuardPerEvaluation(benchmark::State& state) {
+  const auto& points = RandomPoints();
+  size_t i = 0;
+  NUXExpRounding outer;
+  NUXExpRounding::SetMinusInfinityMode();
+  for (auto _ : state) {
+    NUXExpRounding guard;
+    benchmark::DoNotOptimize(Orient2dSign(points[i++ % kSets].c));
+  }
+}
+
+BENCHMARK(GuardHeld<Orient2dSign>)->Name(Named("BM_Orient2d_"));
+BENCHMARK(Orient2dGuardPerEvaluation)->Name(Named("BM_Orient2d_", "_GuardPerEvaluation"));
+BENCHMARK(Orient2dNestedGuardPerEvaluation)
+    ->Name(Named("BM_Orient2d_", "_NestedGuardPerEvaluation"));
+BENCHMARK(GuardHeld<InCircleSign>)->Name(Named("BM_InCircle_"));
+
+// ---- Single operators, by sign class of the operands --------------------
+
+std::vector<NUXExpInterval> Intervals(int signClass, std::uint64_t seed) {
+  std::vector<NUXExpInterval> intervals;
+  for (const Bounds& b : Operands(signClass, seed)) intervals.emplace_back(b.lower, b.upper);
+  return intervals;
+}
+
+// x op= y over arrays of operands of one sign class each (see Operands).
+void RunOperator(benchmark::State& state, OperatorKind kind, int xClass, int yClass) {
+  const std::vector<NUXExpInterval> xs = Intervals(xClass, 1);
+  const std::vector<NUXExpInterval> ys = Intervals(yClass, 2);
+  NUXExpRounding guard;
+  size_t i = 0;
+  for (auto _ : state) {
+    NUXExpInterval x = xs[i % kSets];
+    const NUXExpInterval& y = ys[i % kSets];
+    ++i;
+    switch (kind) {
+      case kAdd:
+        x += y;
+        break;
+      case kSubtract:
+        x -= y;
+        break;
+      case kMultiply:
+        x *= y;
+        break;
+      case kDivide:
+        x /= y;
+        break;
+    }
+    benchmark::DoNotOptimize(x);
+  }
+}
+
+const bool kOperatorsRegistered = [] {
+  for (const OperatorCase& c : kOperatorCases) {
+    benchmark::RegisterBenchmark(Named("Operator_", "/").append(c.name).c_str(), RunOperator,
+                                 c.kind, c.xClass, c.yClass);
+  }
+  return true;
+}();
+
+// ---- Rounding control ---------------------------------------------------
+
+void Guard(benchmark::State& state) {
+  for (auto _ : state) {
+    NUXExpRounding guard;
+    benchmark::DoNotOptimize(&guard);
+  }
+}
+BENCHMARK(Guard)->Name(Named("BM_Guard_"));
+
+void SetMinusInfinityModeAlreadyInForce(benchmark::State& state) {
+  NUXExpRounding guard;
+  NUXExpRounding::SetMinusInfinityMode();
+  for (auto _ : state) NUXExpRounding::SetMinusInfinityMode();
+}
+BENCHMARK(SetMinusInfinityModeAlreadyInForce)
+    ->Name(Named("BM_SetMinusInfinityMode_AlreadyInForce_"));
+
+void SetModesChanging(benchmark::State& state) {
+  NUXExpRounding guard;
+  for (auto _ : state) {
+    NUXExpRounding::SetMinusInfinityMode();
+    NUXExpRounding::SetNearestMode();
+  }
+}
+BENCHMARK(SetModesChanging)->Name(Named("BM_SetModes_Changing_"));
+
+void CheckRoundingForIntervalQuiet(benchmark::State& state) {
+  NUXExpRounding guard;
+  NUXExpRounding::SetMinusInfinityMode();
+  for (auto _ : state) NUXExpRounding::CheckRoundingForInterval();
+}
+BENCHMARK(CheckRoundingForIntervalQuiet)->Name(Named("BM_CheckRoundingForInterval_Quiet_"));
+
+}  // namespace
+
+#endif  // NUXEXP_BENCH_MODE_BENCHMARKS_H_

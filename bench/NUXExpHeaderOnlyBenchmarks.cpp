@@ -1,0 +1,5 @@
+// The library's benchmarks on the header-only form: every member compiled
+// inline here, with this file's flags.
+#define NUXEXP_HEADER_ONLY
+#define NUXEXP_BENCH_MODE "NUXExpHeaderOnly"
+#include "ModeBenchmarks.h"
