@@ -23,7 +23,7 @@
 #include <cstdint>
 
 #include "NUXExpExport.h"
-#include "NUXExpInternal/NUXExpFpBarrier.h"
+#include "NUXExpInternal/NUXExpBitComparisons.h"
 
 // Result of NUXExpInterval::Sign().
 enum NUXExpSign_t : std::int32_t {

@@ -8,9 +8,8 @@
 
 #include <cfloat>
 #include <cstdint>
-#include <cstring>
 
-#include "../NUXExpExport.h"
+#include "NUXExpBitComparisons.h"
 
 // With excess precision (x87 arithmetic) a "double" result would be rounded
 // twice, first to the register's width and then to double, and the directed
@@ -21,9 +20,11 @@
 #endif
 
 // Both bounds of an interval travel in one vector register, so that one
-// instruction rounds both; that needs the vector extensions of GCC and Clang.
-#if !defined(__GNUC__)
-#error "NUXExpIntervalArithmetic needs GCC or Clang (vector extensions)"
+// instruction rounds both; that needs the vector extensions of GCC and
+// Clang (clang-cl included). Only the library itself and header-only
+// callers compile this; clients of the shared library never include it.
+#if !defined(__GNUC__) && !defined(__clang__)
+#error "NUXExpIntervalArithmetic's arithmetic needs GCC or Clang (vector extensions)"
 #endif
 
 NUXEXP_BEGIN_NAMESPACE
@@ -157,58 +158,6 @@ inline bool AllFinite(BoundPair a, BoundPair b) {
   const BoundPairBits exponent = BoundPairBits{0x7FF0000000000000u, 0x7FF0000000000000u};
   const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
   return SignBitsOf(((BitsOf(a) & exponent) + unit) | ((BitsOf(b) & exponent) + unit)) == 0;
-}
-
-// Comparisons with the ordered IEEE meaning (a NaN fails every one, -0.0
-// equals +0.0), computed on the bit patterns. -ffinite-math-only lets the
-// compiler assume that no double is NaN, and then compile "v >= 0" as
-// "!(v < 0)", or drop the unordered test of "v == 0", so that a NaN bound
-// would classify differently; integer arithmetic is out of its reach.
-//
-//   bits of v (unsigned)                 v
-//   0                                    +0
-//   1 .. 0x7FF0000000000000              +min subnormal .. +inf
-//   0x7FF0000000000001 .. 2^63 - 1       NaN
-//   2^63                                 -0
-//   2^63 + 1 .. 2^63 + 0x7FF0...0        -min subnormal .. -inf
-//   above that                           NaN
-inline std::uint64_t BitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
-constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000u;
-
-// v > 0, v < 0, v == 0, v >= 0, v <= 0. Each is a handful of integer
-// instructions without a branch: with random signs a branch would
-// mispredict half the time.
-inline bool IsAboveZero(double value) { return BitsOf(value) - 1 < kInfinityBits; }
-inline bool IsBelowZero(double value) { return BitsOf(value) - kSignBit - 1 < kInfinityBits; }
-inline bool IsZeroValue(double value) { return (BitsOf(value) << 1) == 0; }
-inline bool IsAtLeastZero(double value) {
-  const std::uint64_t bits = BitsOf(value);
-  return static_cast<bool>(static_cast<int>(bits <= kInfinityBits) |
-                           static_cast<int>(bits == kSignBit));
-}
-inline bool IsAtMostZero(double value) {
-  const std::uint64_t bits = BitsOf(value);
-  return static_cast<bool>(static_cast<int>(bits - kSignBit <= kInfinityBits) |
-                           static_cast<int>(bits == 0));
-}
-
-// a < b. Mapped to integers that order like the doubles: -0.0 first made
-// +0.0, then the negative ones reflected below zero.
-inline bool IsBelow(double a, double b) {
-  const auto key = [](double value) {
-    std::uint64_t bits = BitsOf(value);
-    if (bits == kSignBit) bits = 0;
-    const std::int64_t signedBits = static_cast<std::int64_t>(bits);
-    return signedBits < 0 ? static_cast<std::int64_t>(kSignBit - bits) : signedBits;
-  };
-  const auto isNaN = [](double value) { return (BitsOf(value) << 1) > (kInfinityBits << 1); };
-  return !isNaN(a) && !isNaN(b) && key(a) < key(b);
 }
 
 }  // namespace NUXExpPlatform
