@@ -1,0 +1,48 @@
+// One operation and every query on its result, written once and compiled
+// twice: in HostileHeaderOnlyKernel.cpp header-only with a hostile
+// caller's flags, and in the test against the shared library. Only doubles
+// cross between the two, so the two copies of the classes never meet.
+#ifndef NUXEXP_TESTS_HOSTILE_KERNEL_H_
+#define NUXEXP_TESTS_HOSTILE_KERNEL_H_
+
+#include "NUXExpInterval.h"
+#include "NUXExpRounding.h"
+
+namespace nuxexp_hostile {
+
+struct Bounds {
+  double lower, upper;
+};
+
+// The operation's bounds, the estimate of the result in the entry mode, and
+// the queries on the result.
+struct Outcome {
+  double lower, upper, estimate;
+  int sign;
+  bool positive, negative, zero;
+};
+
+// '+', '-', '*' or '/'.
+Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y);
+
+namespace {
+
+inline Outcome Operate(char operation, Bounds xBounds, Bounds yBounds) {
+  NUXExpInterval x(xBounds.lower, xBounds.upper);
+  const NUXExpInterval y(yBounds.lower, yBounds.upper);
+  {
+    NUXExpRounding guard;
+    if (operation == '+') x += y;
+    if (operation == '-') x -= y;
+    if (operation == '*') x *= y;
+    if (operation == '/') x /= y;
+  }
+  return {x.LowerBound(), x.UpperBound(), x.Estimate(), x.Sign(),
+          x.IsPositive(), x.IsNegative(), x.IsZero()};
+}
+
+}  // namespace
+
+}  // namespace nuxexp_hostile
+
+#endif  // NUXEXP_TESTS_HOSTILE_KERNEL_H_
