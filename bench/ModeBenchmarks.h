@@ -77,8 +77,10 @@ std::vector<NUXExpInterval> Intervals(int signClass, std::uint64_t seed) {
   return intervals;
 }
 
-// x op= y over arrays of operands of one sign class each (see Operands).
-void RunOperator(benchmark::State& state, OperatorKind kind, int xClass, int yClass) {
+// x op= y over arrays of operands of one sign class each (see Operands). The
+// operator is a template argument, as it is in the peers' benchmarks.
+template <OperatorKind kind>
+void RunOperator(benchmark::State& state, int xClass, int yClass) {
   const std::vector<NUXExpInterval> xs = Intervals(xClass, 1);
   const std::vector<NUXExpInterval> ys = Intervals(yClass, 2);
   NUXExpRounding guard;
@@ -87,28 +89,20 @@ void RunOperator(benchmark::State& state, OperatorKind kind, int xClass, int yCl
     NUXExpInterval x = xs[i % kSets];
     const NUXExpInterval& y = ys[i % kSets];
     ++i;
-    switch (kind) {
-      case kAdd:
-        x += y;
-        break;
-      case kSubtract:
-        x -= y;
-        break;
-      case kMultiply:
-        x *= y;
-        break;
-      case kDivide:
-        x /= y;
-        break;
-    }
+    if (kind == kAdd) x += y;
+    if (kind == kSubtract) x -= y;
+    if (kind == kMultiply) x *= y;
+    if (kind == kDivide) x /= y;
     benchmark::DoNotOptimize(x);
   }
 }
 
 const bool kOperatorsRegistered = [] {
+  void (*const runners[])(benchmark::State&, int, int) = {
+      RunOperator<kAdd>, RunOperator<kSubtract>, RunOperator<kMultiply>, RunOperator<kDivide>};
   for (const OperatorCase& c : kOperatorCases) {
-    benchmark::RegisterBenchmark(Named("Operator_", "/").append(c.name).c_str(), RunOperator,
-                                 c.kind, c.xClass, c.yClass);
+    benchmark::RegisterBenchmark(Named("Operator_", "/").append(c.name).c_str(), runners[c.kind],
+                                 c.xClass, c.yClass);
   }
   return true;
 }();

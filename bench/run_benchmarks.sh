@@ -27,19 +27,33 @@ ctx = data["context"]
 repetitions = data["benchmarks"][0].get("repetitions", "?")
 print(f"{ctx['num_cpus']} CPUs at {ctx['mhz_per_cpu']} MHz; medians of {repetitions} "
       "interleaved repetitions in one run; ns per call.\n")
-print("| benchmark | ns | vs CGAL (same workload) | vs Boost default |")
-print("|---|---:|---:|---:|")
-for name in order:
-    if name not in median:
-        continue
+print("| benchmark | mode | ns | vs CGAL (same workload) | vs Boost default |")
+print("|---|---|---:|---:|---:|")
+
+def row(name, mode):
     ns = median[name]
     vs_cgal = vs_boost = ""
-    if "_NUXExp" in name:
-        cgal = median.get(name.replace("_NUXExp", "_CGAL"))
-        boost = median.get(name.split("_NUXExp")[0] + "_BoostDefault")
+    tag = "_NUXExpHeaderOnly" if mode == "header-only" else "_NUXExp"
+    if mode:
+        cgal = median.get(name.replace(tag, "_CGAL"))
+        boost = median.get(name.split(tag)[0] + "_BoostDefault")
         if cgal:
-            vs_cgal = f"{ns / cgal:.1f}x CGAL's time"
-        if boost and name.endswith("_NUXExp"):
+            vs_cgal = f"{ns / cgal:.2f}x CGAL's time"
+        if boost and name.endswith(tag):
             vs_boost = f"{boost / ns:.1f}x faster"
-    print(f"| {name.removeprefix('BM_')} | {ns:.2f} | {vs_cgal} | {vs_boost} |")
+    label = name.removeprefix("BM_").replace(tag, "_NUXExp") if mode else name.removeprefix("BM_")
+    print(f"| {label} | {mode} | {ns:.2f} | {vs_cgal} | {vs_boost} |")
+
+# Each of the library's rows is followed by its header-only twin, from the
+# same run.
+for name in order:
+    if name not in median or "_NUXExpHeaderOnly" in name:
+        continue
+    if "_NUXExp" in name:
+        row(name, "compiled")
+        twin = name.replace("_NUXExp", "_NUXExpHeaderOnly", 1)
+        if twin in median:
+            row(twin, "header-only")
+    else:
+        row(name, "")
 PY

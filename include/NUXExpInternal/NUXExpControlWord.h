@@ -137,13 +137,22 @@ inline bool RoundsTowardMinusInfinity() {
   return SubtractAtRunTime(-1.0, 0x1p-60) < -1.0;
 }
 
+// The write, out of line: inside a guard it is the rare case, and inlined
+// into every operator it would crowd the arithmetic out of the caller's
+// instruction cache.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline, cold))
+#endif
+inline void
+SwitchToMinusInfinity() {
+  unsigned int ignored = 0;
+  ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
+}
+
 // Rounding toward minus infinity from here on: one read, and one write only
 // when another mode is in force. Never restores.
 inline void MakeRoundingTowardMinusInfinity() {
-  if (!RoundsTowardMinusInfinity()) {
-    unsigned int ignored = 0;
-    ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
-  }
+  if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) SwitchToMinusInfinity();
 }
 
 }  // namespace NUXExpPlatform

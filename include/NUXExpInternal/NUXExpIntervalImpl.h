@@ -4,6 +4,8 @@
 #ifndef NUXEXP_INTERNAL_INTERVAL_IMPL_H_
 #define NUXEXP_INTERNAL_INTERVAL_IMPL_H_
 
+#include <cstring>
+
 #include "../NUXExpInterval.h"
 #include "NUXExpControlWord.h"
 #include "NUXExpFpBarrier.h"
@@ -41,8 +43,12 @@ inline double UpperOfQuotient(double a, double b) {
   return -NUXExpPlatform::DivideAtRunTime(-a, b);
 }
 
+// Both bounds in one load: the interval is the two doubles, lower first.
 inline BoundPair BoundsOf(const NUXExpInterval& interval) {
-  return BoundPair{interval.LowerBound(), interval.UpperBound()};
+  static_assert(sizeof(NUXExpInterval) == sizeof(BoundPair), "an interval is two doubles");
+  BoundPair pair;
+  std::memcpy(&pair, &interval, sizeof pair);
+  return pair;
 }
 
 // Classification by ordered comparisons, in this order: nonnegative if
