@@ -132,6 +132,11 @@ inline BoundPair NegateLane1(BoundPair pair) {
   return PairOf(BitsOf(pair) ^ BoundPairBits{0, std::uint64_t{1} << 63});
 }
 
+// Both signs changed, likewise.
+inline BoundPair NegateBoth(BoundPair pair) {
+  return PairOf(BitsOf(pair) ^ BoundPairBits{std::uint64_t{1} << 63, std::uint64_t{1} << 63});
+}
+
 // Lane by lane, `swapped` where `lanes` is all ones, else `pair`.
 inline BoundPair SelectLanes(BoundPair pair, BoundPair swapped, BoundPairBits lanes) {
   return PairOf((BitsOf(pair) & ~lanes) | (BitsOf(swapped) & lanes));

@@ -36,9 +36,6 @@ using NUXExpPlatform::BoundPairBits;
 //
 // where xl', yl', xu', yu' are the bounds that the row of the sign table
 // picks for each lane.
-inline double UpperOfProduct(double a, double b) {
-  return -NUXExpPlatform::MultiplyAtRunTime(-a, b);
-}
 inline double UpperOfQuotient(double a, double b) {
   return -NUXExpPlatform::DivideAtRunTime(-a, b);
 }
@@ -130,17 +127,15 @@ inline SignTests SignTestsOf(BoundPair x, BoundPair y) {
   return {__builtin_shufflevector(x, y, 0, 2) < zeros, __builtin_shufflevector(x, y, 1, 3) > zeros};
 }
 
-// The common product: all four bounds finite, and not both operands
-// straddling zero. Finite values hold no NaN, so the ordinary comparisons
-// of SignTestsOf say what the ordered ones of SideOf say (an interval is
-// nonnegative unless lower < 0, then nonpositive unless upper > 0),
-// whatever the compiler assumes about NaN.
-inline bool IsPlainProduct(BoundPair x, BoundPair y) {
-  using namespace NUXExpPlatform;
-  if (!AllFinite(x, y)) return false;
-  const SignTests tests = SignTestsOf(x, y);
+// Whether both operands straddle zero, for finite bounds. Finite values
+// hold no NaN, so the ordinary comparisons of SignTestsOf say what the
+// ordered ones of SideOf say (an interval is nonnegative unless lower < 0,
+// then nonpositive unless upper > 0), whatever the compiler assumes about
+// NaN.
+inline bool BothStraddle(const SignTests& tests) {
+  using NUXExpPlatform::SwapLanes;
   const BoundPairBits straddling = tests.below & tests.above;
-  return SignBitsOf(straddling & SwapLanes(straddling)) == 0;
+  return NUXExpPlatform::SignBitsOf(straddling & SwapLanes(straddling)) != 0;
 }
 
 // The product table's lane masks for a plain product, from the sign tests
@@ -160,9 +155,8 @@ inline bool IsPlainProduct(BoundPair x, BoundPair y) {
 //
 // which is the product table read lane by lane. The two x masks and the
 // two y masks are the lanes of one computation on [bl, cl] and [bu, cu].
-inline PairLanes LanesOfFiniteProduct(BoundPair x, BoundPair y) {
+inline PairLanes LanesOfFiniteProduct(const SignTests& tests) {
   using NUXExpPlatform::SwapLanes;
-  const SignTests tests = SignTestsOf(x, y);
   const BoundPairBits otherBelow = SwapLanes(tests.below);
   const BoundPairBits otherAbove = SwapLanes(tests.above);
   const BoundPairBits lane0 = otherBelow & (~otherAbove | ~tests.below);
@@ -170,25 +164,37 @@ inline PairLanes LanesOfFiniteProduct(BoundPair x, BoundPair y) {
   return {__builtin_shufflevector(lane0, lane1, 0, 2), __builtin_shufflevector(lane0, lane1, 1, 3)};
 }
 
-// Both operands straddling zero, or a bound that is infinite or NaN: the
-// row by the ordered comparisons. Out of line, so that the common case
-// stays small where it is inlined.
+// Both operands straddling zero: four candidates, two products in each
+// lane; ties and NaN take the second.
+//   lower = min(down(xu * yl), down(xl * yu))
+//   upper = max(up(xl * yl), up(xu * yu))
+inline BoundPair MultiplyBothStraddling(BoundPair x, BoundPair y) {
+  using namespace NUXExpPlatform;
+  const BoundPair lowers = MultiplyAtRunTime(SwapLanes(x), y);
+  const BoundPair uppers = NegateBoth(MultiplyAtRunTime(NegateBoth(x), y));
+  return BoundPair{IsBelow(lowers[0], lowers[1]) ? lowers[0] : lowers[1],
+                   IsBelow(uppers[1], uppers[0]) ? uppers[0] : uppers[1]};
+}
+
+// A bound that is infinite or NaN: the row by the ordered comparisons. Out
+// of line, so that the common case stays small where it is inlined.
 #if defined(__GNUC__)
 __attribute__((noinline, cold))
 #endif
 inline BoundPair
 MultiplyInGeneral(BoundPair x, BoundPair y) {
-  using namespace NUXExpPlatform;
-  const double xl = x[0], xu = x[1], yl = y[0], yu = y[1];
-  const int row = 3 * SideOf(xl, xu) + SideOf(yl, yu);
-  if (row != kBothStraddling) return MultiplyPicked(x, y, LanesOf(kProductLanes[row]));
-  // Both straddle zero: four candidates; ties and NaN take the second.
-  const double lowerA = MultiplyAtRunTime(xu, yl);
-  const double lowerB = MultiplyAtRunTime(xl, yu);
-  const double upperA = UpperOfProduct(xl, yl);
-  const double upperB = UpperOfProduct(xu, yu);
-  return BoundPair{IsBelow(lowerA, lowerB) ? lowerA : lowerB,
-                   IsBelow(upperB, upperA) ? upperA : upperB};
+  const int row = 3 * SideOf(x[0], x[1]) + SideOf(y[0], y[1]);
+  if (row == kBothStraddling) return MultiplyBothStraddling(x, y);
+  return MultiplyPicked(x, y, LanesOf(kProductLanes[row]));
+}
+
+// The product of two pairs of bounds: by lane masks when all four are
+// finite, which the sign tests give without a branch; else by the table.
+inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
+  if (__builtin_expect(!NUXExpPlatform::AllFinite(x, y), 0)) return MultiplyInGeneral(x, y);
+  const SignTests tests = SignTestsOf(x, y);
+  if (BothStraddle(tests)) return MultiplyBothStraddling(x, y);
+  return MultiplyPicked(x, y, LanesOfFiniteProduct(tests));
 }
 
 // A zero bound of a divisor is divided by as the zero of the divisor's own
@@ -243,9 +249,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInt
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
   const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
-  const BoundPair bounds = __builtin_expect(IsPlainProduct(x, v), 1)
-                               ? MultiplyPicked(x, v, LanesOfFiniteProduct(x, v))
-                               : MultiplyInGeneral(x, v);
+  const BoundPair bounds = MultiplyBounds(x, v);
   _Lower = bounds[0];
   _Upper = bounds[1];
   return *this;
