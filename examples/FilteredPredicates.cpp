@@ -9,6 +9,7 @@ namespace nuxexp_examples {
 namespace {
 
 int SignOf(const mpq_class& value) { return sgn(value); }
+int SignOf(double value) { return (value > 0) - (value < 0); }
 
 // The interval filter answers only when the interval lies wholly on one side
 // of zero, or is exactly zero; otherwise the exact stage decides.
@@ -28,60 +29,90 @@ bool Certified(NUXExpSign_t sign, int& out) {
   }
 }
 
+// The guard gives the caller's mode back when the filter is done, also on
+// the early return.
+template <typename Filter, typename Exact>
+PredicateResult Filtered(Filter filter, Exact exact) {
+  int sign = 0;
+  {
+    NUXExpRounding guard;
+    if (Certified(filter(), sign)) return {sign, Stage::kFilter};
+  }
+  return {exact(), Stage::kExact};
+}
+
+Point P2(const double* c) { return {c[0], c[1]}; }
+Point3 P3(const double* c) { return {c[0], c[1], c[2]}; }
+
+// Calls `f` with the query's points, of its kind's dimension.
+template <typename Function>
+auto WithPoints(const Query& query, Function f) {
+  const double* c = query.coordinates;
+  switch (query.kind) {
+    case QueryKind::kOrient:
+      return f(P2(c), P2(c + 2), P2(c + 4));
+    case QueryKind::kInCircle:
+      return f(P2(c), P2(c + 2), P2(c + 4), P2(c + 6));
+    case QueryKind::kOrient3d:
+      return f(P3(c), P3(c + 3), P3(c + 6), P3(c + 9));
+    case QueryKind::kInSphere:
+      break;
+  }
+  return f(P3(c), P3(c + 3), P3(c + 6), P3(c + 9), P3(c + 12));
+}
+
+// The determinant of the predicate that takes these points.
+template <typename Number>
+struct DeterminantOf {
+  Number operator()(Point a, Point b, Point c) const {
+    return Orient2dDeterminant<Number>(a, b, c);
+  }
+  Number operator()(Point a, Point b, Point c, Point d) const {
+    return InCircleDeterminant<Number>(a, b, c, d);
+  }
+  Number operator()(Point3 a, Point3 b, Point3 c, Point3 d) const {
+    return Orient3dDeterminant<Number>(a, b, c, d);
+  }
+  Number operator()(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) const {
+    return InSphereDeterminant<Number>(a, b, c, d, e);
+  }
+};
+
+template <typename Number, typename... Points>
+int SignIn(Points... points) {
+  return SignOf(DeterminantOf<Number>()(points...));
+}
+
+template <typename... Points>
+PredicateResult FilteredSign(Points... points) {
+  return Filtered([&] { return DeterminantOf<NUXExpInterval>()(points...).Sign(); },
+                  [&] { return SignIn<mpq_class>(points...); });
+}
+
 }  // namespace
 
-int Orient2dExact(Point a, Point b, Point c) {
-  const mpq_class abx = mpq_class(b.x) - mpq_class(a.x);
-  const mpq_class aby = mpq_class(b.y) - mpq_class(a.y);
-  const mpq_class acx = mpq_class(c.x) - mpq_class(a.x);
-  const mpq_class acy = mpq_class(c.y) - mpq_class(a.y);
-  return SignOf(abx * acy - aby * acx);
+PredicateResult Orient2d(Point a, Point b, Point c) { return FilteredSign(a, b, c); }
+PredicateResult InCircle(Point a, Point b, Point c, Point d) { return FilteredSign(a, b, c, d); }
+PredicateResult Orient3d(Point3 a, Point3 b, Point3 c, Point3 d) {
+  return FilteredSign(a, b, c, d);
+}
+PredicateResult InSphere(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) {
+  return FilteredSign(a, b, c, d, e);
 }
 
-PredicateResult Orient2d(Point a, Point b, Point c) {
-  int sign = 0;
-  {
-    // The guard gives the caller's mode back when the filter is done, also
-    // on the early return.
-    NUXExpRounding guard;
-    if (Certified(Orient2dIntervalSign(a, b, c), sign)) return {sign, Stage::kFilter};
-  }
-  return {Orient2dExact(a, b, c), Stage::kExact};
-}
-
-int InCircleExact(Point a, Point b, Point c, Point d) {
-  const mpq_class adx = mpq_class(a.x) - mpq_class(d.x), ady = mpq_class(a.y) - mpq_class(d.y);
-  const mpq_class bdx = mpq_class(b.x) - mpq_class(d.x), bdy = mpq_class(b.y) - mpq_class(d.y);
-  const mpq_class cdx = mpq_class(c.x) - mpq_class(d.x), cdy = mpq_class(c.y) - mpq_class(d.y);
-  const mpq_class aLift = adx * adx + ady * ady;
-  const mpq_class bLift = bdx * bdx + bdy * bdy;
-  const mpq_class cLift = cdx * cdx + cdy * cdy;
-  const mpq_class det = adx * (bdy * cLift - cdy * bLift) - ady * (bdx * cLift - cdx * bLift) +
-                        aLift * (bdx * cdy - cdx * bdy);
-  return SignOf(det);
-}
-
-PredicateResult InCircle(Point a, Point b, Point c, Point d) {
-  int sign = 0;
-  {
-    NUXExpRounding guard;
-    if (Certified(InCircleIntervalSign(a, b, c, d), sign)) return {sign, Stage::kFilter};
-  }
-  return {InCircleExact(a, b, c, d), Stage::kExact};
-}
+int Orient2dExact(Point a, Point b, Point c) { return SignIn<mpq_class>(a, b, c); }
+int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d) { return SignIn<mpq_class>(a, b, c, d); }
 
 PredicateResult Evaluate(const Query& query) {
-  const double* c = query.coordinates;
-  if (query.kind == QueryKind::kOrient) return Orient2d({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
-  return InCircle({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]});
+  return WithPoints(query, [](auto... points) { return FilteredSign(points...); });
 }
 
 int EvaluateExactly(const Query& query) {
-  const double* c = query.coordinates;
-  if (query.kind == QueryKind::kOrient) {
-    return Orient2dExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
-  }
-  return InCircleExact({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]});
+  return WithPoints(query, [](auto... points) { return SignIn<mpq_class>(points...); });
+}
+
+int EvaluateInDouble(const Query& query) {
+  return WithPoints(query, [](auto... points) { return SignIn<double>(points...); });
 }
 
 }  // namespace nuxexp_examples

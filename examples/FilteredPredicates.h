@@ -1,5 +1,7 @@
-// Two geometric predicates filtered through interval arithmetic, with an
-// exact fallback on GMP rationals when the interval cannot decide.
+// Four geometric predicates filtered through interval arithmetic, with an
+// exact fallback on GMP rationals when the interval cannot decide. Each
+// answers 1, -1 or 0 by the sign of its determinant (see Determinants.h for
+// the determinants and what their signs mean).
 //
 //   const PredicateResult r = Orient2d({0, 0}, {1, 0}, {0, 1});
 //   // r.sign == 1 (counterclockwise), r.stage == Stage::kFilter
@@ -18,21 +20,23 @@ struct PredicateResult {
   Stage stage;  // which stage decided it
 };
 
-// 1 when a, b, c turn counterclockwise, -1 clockwise, 0 when collinear.
-// Coordinates must be finite.
+// Filtered, then exact where the filter cannot certify. Coordinates must be
+// finite.
 PredicateResult Orient2d(Point a, Point b, Point c);
-
-// 1 when d lies inside the circle through a, b, c (given counterclockwise),
-// -1 outside, 0 on it. Coordinates must be finite.
 PredicateResult InCircle(Point a, Point b, Point c, Point d);
+PredicateResult Orient3d(Point3 a, Point3 b, Point3 c, Point3 d);
+PredicateResult InSphere(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e);
 
-// The same predicates decided by exact arithmetic alone, for comparison.
+// Exact arithmetic alone.
 int Orient2dExact(Point a, Point b, Point c);
-int InCircleExact(Point a, Point b, Point c, Point d);
+int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d);
 
-// A parsed query, by the filtered predicate or by exact arithmetic alone.
+// A parsed query by each of the three ways of computing it: the filtered
+// predicate, exact arithmetic alone, and plain double arithmetic (rounded
+// to nearest, often wrong near degeneracy: what the filter guards against).
 PredicateResult Evaluate(const Query& query);
 int EvaluateExactly(const Query& query);
+int EvaluateInDouble(const Query& query);
 
 }  // namespace nuxexp_examples
 

@@ -74,18 +74,22 @@ ParsedLine ParseQueryLine(std::string_view line) {
   const std::vector<std::string_view> words = Words(line);
   if (words.empty()) return parsed;
 
-  size_t expected = 0;
-  if (words[0] == "orient") {
-    parsed.query.kind = QueryKind::kOrient;
-    expected = 6;
-  } else if (words[0] == "incircle") {
-    parsed.query.kind = QueryKind::kInCircle;
-    expected = 8;
-  } else {
+  int kind = 0;
+  while (kind < kQueryKinds && words[0] != kQueryForms[kind].word) ++kind;
+  if (kind == kQueryKinds) {
     parsed.status = LineStatus::kError;
-    parsed.error = "unknown query " + Quoted(words[0]) + " (expected 'orient' or 'incircle')";
+    parsed.error = "unknown query " + Quoted(words[0]) + " (expected ";
+    for (int k = 0; k < kQueryKinds; ++k) {
+      parsed.error += std::string(k == 0                ? "'"
+                                  : k + 1 < kQueryKinds ? ", '"
+                                                        : " or '") +
+                      kQueryForms[k].word + "'";
+    }
+    parsed.error += ")";
     return parsed;
   }
+  parsed.query.kind = static_cast<QueryKind>(kind);
+  const size_t expected = static_cast<size_t>(kQueryForms[kind].numbers);
   if (words.size() - 1 != expected) {
     parsed.status = LineStatus::kError;
     parsed.error = std::string(words[0]) + " takes " + std::to_string(expected) + " numbers, got " +

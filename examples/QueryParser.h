@@ -1,6 +1,8 @@
 // One line of the predicate program's input:
 //   orient ax ay bx by cx cy
 //   incircle ax ay bx by cx cy dx dy
+//   orient3d ax ay az bx by bz cx cy cz dx dy dz
+//   insphere ax ay az bx by bz cx cy cz dx dy dz ex ey ez
 // Numbers are decimal or hexadecimal floating-point literals and must be
 // finite. '#' starts a comment; blank lines are allowed.
 //
@@ -14,11 +16,22 @@
 
 namespace nuxexp_examples {
 
-enum class QueryKind { kOrient, kInCircle };
+enum class QueryKind { kOrient, kInCircle, kOrient3d, kInSphere };
+inline constexpr int kQueryKinds = 4;
+
+// Each kind's word and number of coordinates, indexed by QueryKind.
+struct QueryForm {
+  const char* word;
+  int numbers;
+};
+inline constexpr QueryForm kQueryForms[kQueryKinds] = {
+    {"orient", 6}, {"incircle", 8}, {"orient3d", 12}, {"insphere", 15}};
+
+inline const QueryForm& FormOf(QueryKind kind) { return kQueryForms[static_cast<int>(kind)]; }
 
 struct Query {
   QueryKind kind = QueryKind::kOrient;
-  double coordinates[8] = {};
+  double coordinates[15] = {};
 };
 
 enum class LineStatus { kQuery, kNothing, kError };

@@ -1,5 +1,8 @@
-// The demo's built-in workload: deterministic, seeded point sets that put
-// the filter through easy and hard cases at scales from 1e-300 to 1e300.
+// The demo's built-in workloads: deterministic, seeded point sets, one per
+// predicate, kind of data and scale, the common case first: random points,
+// the same at a large and a small scale, points near and exactly on a
+// degenerate configuration, and the extreme scales where underflow or
+// overflow leaves the filter nothing to certify.
 #ifndef NUXEXP_EXAMPLES_WORKLOAD_H_
 #define NUXEXP_EXAMPLES_WORKLOAD_H_
 
@@ -12,13 +15,12 @@ namespace nuxexp_examples {
 
 struct Workload {
   std::string name;
-  std::vector<Query> queries;
+  std::vector<Query> queries;  // all of one kind
 };
 
-// Random points (both predicates), points exactly and nearly on a line
-// (orient), points exactly and nearly on a circle (incircle). Each at every
-// scale, `perScale` queries each.
-std::vector<Workload> DefaultWorkloads(int perScale);
+// `queries` per workload for the 2D predicates, a quarter of that for the
+// 3D ones (whose exact stage costs more).
+std::vector<Workload> DefaultWorkloads(int queries);
 
 }  // namespace nuxexp_examples
 

@@ -1,7 +1,9 @@
-// nuxexp-predicates: filtered orientation and in-circle predicates.
+// nuxexp-predicates: filtered orientation, in-circle and in-sphere
+// predicates, and a picture of why they need an exact fallback.
 //
-//   nuxexp-predicates            run the built-in workload, print a summary
-//   nuxexp-predicates FILE       answer the queries in FILE ('-': stdin)
+//   nuxexp-predicates                    the built-in workloads, as a table
+//   nuxexp-predicates [--compare] FILE   answer the queries in FILE ('-': stdin)
+//   nuxexp-predicates picture OUT.png    the robustness picture
 //
 // Each query line gets one answer line, "<sign> <stage>", where the stage is
 // "filter" when the interval filter certified the sign and "exact" when the
@@ -9,6 +11,7 @@
 // standard error and exit status 2, after the lines before it were answered.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -17,6 +20,7 @@
 #include "FilteredPredicates.h"
 #include "NUXExpRounding.h"
 #include "QueryParser.h"
+#include "RobustnessPicture.h"
 #include "Workload.h"
 
 namespace {
@@ -26,103 +30,124 @@ using nuxexp_examples::Query;
 using nuxexp_examples::QueryKind;
 using nuxexp_examples::Stage;
 
-struct Tally {
-  long evaluations = 0;
-  long certified = 0;
-  long exact = 0;
-  long disagreements = 0;
-  double filteredSeconds = 0;
-  double exactSeconds = 0;
-};
+constexpr const char* kUsage =
+    "usage: nuxexp-predicates                     run the built-in workloads, print a table\n"
+    "       nuxexp-predicates [--compare] FILE    answer the queries in FILE ('-': standard "
+    "input)\n"
+    "       nuxexp-predicates picture OUT.png [--p X,Y] [--u U] [--q X,Y] [--r X,Y]\n"
+    "                                             draw orient(p, q, r) near the line qr\n"
+    "       nuxexp-predicates --help | --version\n"
+    "\n"
+    "Queries, one a line ('#' starts a comment):\n"
+    "  orient ax ay bx by cx cy\n"
+    "  incircle ax ay bx by cx cy dx dy\n"
+    "  orient3d ax ay az bx by bz cx cy cz dx dy dz\n"
+    "  insphere ax ay az bx by bz cx cy cz dx dy dz ex ey ez\n"
+    "Each gets the line '<sign> <stage>': the sign -1, 0 or 1, and 'filter' or 'exact'.\n"
+    "--compare also evaluates every query exactly alone and reports the speed-up on\n"
+    "standard error.\n";
+
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "nuxexp-predicates: %s\n%s", what.c_str(), kUsage);
+  return 2;
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// Runs a batch filtered and then exact-only, timing each pass; `answers`
-// receives the filtered results.
-void RunBatch(const std::vector<Query>& batch, Tally& tally,
-              std::vector<PredicateResult>& answers) {
+// Times one pass of `evaluate` over the batch, collecting its answers.
+template <typename Evaluate, typename Answer>
+double TimedPass(const std::vector<Query>& batch, Evaluate evaluate, std::vector<Answer>& answers) {
   answers.clear();
   answers.reserve(batch.size());
-  auto start = std::chrono::steady_clock::now();
-  for (const Query& q : batch) answers.push_back(nuxexp_examples::Evaluate(q));
-  tally.filteredSeconds += Seconds(start);
-  std::vector<int> exact;
-  exact.reserve(batch.size());
-  start = std::chrono::steady_clock::now();
-  for (const Query& q : batch) exact.push_back(nuxexp_examples::EvaluateExactly(q));
-  tally.exactSeconds += Seconds(start);
-  for (size_t i = 0; i < batch.size(); ++i) {
-    ++tally.evaluations;
-    ++(answers[i].stage == Stage::kFilter ? tally.certified : tally.exact);
-    if (answers[i].sign != exact[i]) ++tally.disagreements;
+  const auto start = std::chrono::steady_clock::now();
+  for (const Query& q : batch) answers.push_back(evaluate(q));
+  return Seconds(start);
+}
+
+// ---- The built-in workloads -------------------------------------------------
+
+struct RowResult {
+  long queries = 0, certified = 0, wrongInDouble = 0, disagreements = 0;
+  double doubleSeconds = 0, filteredSeconds = 0, exactSeconds = 0;
+};
+
+RowResult RunRow(const std::vector<Query>& queries) {
+  RowResult row;
+  std::vector<int> inDouble, exact;
+  std::vector<PredicateResult> filtered;
+  row.doubleSeconds = TimedPass(queries, nuxexp_examples::EvaluateInDouble, inDouble);
+  row.filteredSeconds = TimedPass(queries, nuxexp_examples::Evaluate, filtered);
+  row.exactSeconds = TimedPass(queries, nuxexp_examples::EvaluateExactly, exact);
+  row.queries = static_cast<long>(queries.size());
+  for (size_t i = 0; i < queries.size(); ++i) {
+    row.certified += filtered[i].stage == Stage::kFilter ? 1 : 0;
+    row.wrongInDouble += inDouble[i] != exact[i] ? 1 : 0;
+    row.disagreements += filtered[i].sign != exact[i] ? 1 : 0;
   }
+  return row;
 }
 
-double Rate(long count, double seconds) { return seconds > 0 ? count / seconds / 1e6 : 0.0; }
+double NanosecondsEach(double seconds, long count) { return count > 0 ? seconds / count * 1e9 : 0; }
 
-void PrintHeader(std::FILE* out) {
-  std::fprintf(out, "%-9s %-20s %11s %9s %9s %8s %12s %12s %8s\n", "predicate", "workload",
-               "evaluations", "filter", "exact", "disagree", "filtered", "exact-only", "speed-up");
-  std::fprintf(out, "%-9s %-20s %11s %9s %9s %8s %12s %12s %8s\n", "", "", "", "", "", "",
-               "Mpred/s", "Mpred/s", "");
-}
-
-void PrintRow(std::FILE* out, const char* predicate, const std::string& workload, const Tally& t) {
-  const double filtered = Rate(t.evaluations, t.filteredSeconds);
-  const double exact = Rate(t.evaluations, t.exactSeconds);
-  std::fprintf(out, "%-9s %-20s %11ld %9ld %9ld %8ld %12.2f %12.2f %7.1fx\n", predicate,
-               workload.c_str(), t.evaluations, t.certified, t.exact, t.disagreements, filtered,
-               exact, exact > 0 ? filtered / exact : 0.0);
-}
-
-const char* PredicateName(QueryKind kind) {
-  return kind == QueryKind::kOrient ? "orient" : "incircle";
-}
-
-int RunDefaultWorkload() {
-  const std::vector<nuxexp_examples::Workload> workloads = nuxexp_examples::DefaultWorkloads(20000);
-  std::printf("Filtered predicates on the built-in workload (scales 1e-300 to 1e300)\n\n");
-  PrintHeader(stdout);
+int RunDefaultWorkloads() {
+  std::printf(
+      "Filtered predicates on the built-in workloads: the share the interval filter\n"
+      "certified, ns per predicate in plain double, filtered (with its exact fallback)\n"
+      "and exact-only, and how many signs plain double gets wrong.\n\n");
+  std::printf("%-9s %-26s %7s %9s %8s %9s %9s %8s %8s\n", "predicate", "workload", "queries",
+              "certified", "double", "filtered", "exact", "speed-up", "double");
+  std::printf("%-9s %-26s %7s %9s %8s %9s %9s %8s %8s\n", "", "", "", "", "ns", "ns", "ns",
+              "vs exact", "wrong");
   long disagreements = 0;
-  std::vector<PredicateResult> answers;
-  for (const auto& workload : workloads) {
-    Tally tally;
-    RunBatch(workload.queries, tally, answers);
-    PrintRow(stdout, PredicateName(workload.queries.front().kind), workload.name, tally);
-    disagreements += tally.disagreements;
+  for (const auto& workload : nuxexp_examples::DefaultWorkloads(20000)) {
+    const RowResult r = RunRow(workload.queries);
+    std::printf(
+        "%-9s %-26s %7ld %8.1f%% %8.1f %9.1f %9.1f %7.1fx %8ld\n",
+        nuxexp_examples::FormOf(workload.queries.front().kind).word, workload.name.c_str(),
+        r.queries, 100.0 * r.certified / r.queries, NanosecondsEach(r.doubleSeconds, r.queries),
+        NanosecondsEach(r.filteredSeconds, r.queries), NanosecondsEach(r.exactSeconds, r.queries),
+        r.filteredSeconds > 0 ? r.exactSeconds / r.filteredSeconds : 0.0, r.wrongInDouble);
+    disagreements += r.disagreements;
   }
   std::printf("\n%s\n", disagreements == 0 ? "0 disagreements with exact-only evaluation"
                                            : "DISAGREEMENTS with exact-only evaluation");
   return disagreements == 0 ? 0 : 1;
 }
 
-int RunQueries(std::istream& in, const std::string& name) {
+// ---- Queries from a file ----------------------------------------------------
+
+struct FileTally {
+  long queries = 0, certified = 0, disagreements = 0;
+  double filteredSeconds = 0, exactSeconds = 0;
+};
+
+int RunQueries(std::istream& in, const std::string& name, bool compare) {
   constexpr size_t kBatch = 1 << 16;
   constexpr long kProgressEvery = 1000000;
-  Tally tallies[2];  // by QueryKind
-  std::vector<Query> batches[2];
-  std::vector<QueryKind> order;  // kind of each pending answer, in input order
-  std::vector<PredicateResult> answers[2];
-  std::string line;
-  long lineNumber = 0, answered = 0, nextProgress = kProgressEvery;
-  std::string error;
+  FileTally tally;
+  std::vector<Query> batch;
+  std::vector<PredicateResult> answers;
+  std::vector<int> exact;
+  std::string line, error;
+  long lineNumber = 0, nextProgress = kProgressEvery;
 
   auto flush = [&] {
-    for (int kind = 0; kind < 2; ++kind) RunBatch(batches[kind], tallies[kind], answers[kind]);
-    size_t next[2] = {0, 0};
-    for (QueryKind kind : order) {
-      const PredicateResult& r = answers[static_cast<int>(kind)][next[static_cast<int>(kind)]++];
-      std::printf("%d %s\n", r.sign, r.stage == Stage::kFilter ? "filter" : "exact");
+    tally.filteredSeconds += TimedPass(batch, nuxexp_examples::Evaluate, answers);
+    if (compare) tally.exactSeconds += TimedPass(batch, nuxexp_examples::EvaluateExactly, exact);
+    for (size_t i = 0; i < answers.size(); ++i) {
+      std::printf("%d %s\n", answers[i].sign,
+                  answers[i].stage == Stage::kFilter ? "filter" : "exact");
+      tally.certified += answers[i].stage == Stage::kFilter ? 1 : 0;
+      if (compare) tally.disagreements += answers[i].sign != exact[i] ? 1 : 0;
     }
-    answered += static_cast<long>(order.size());
-    if (answered >= nextProgress) {
-      std::fprintf(stderr, "nuxexp-predicates: %ld queries answered\n", answered);
+    tally.queries += static_cast<long>(batch.size());
+    if (tally.queries >= nextProgress) {
+      std::fprintf(stderr, "nuxexp-predicates: %ld queries answered\n", tally.queries);
       nextProgress += kProgressEvery;
     }
-    for (auto& batch : batches) batch.clear();
-    order.clear();
+    batch.clear();
   };
 
   while (std::getline(in, line)) {
@@ -133,9 +158,8 @@ int RunQueries(std::istream& in, const std::string& name) {
       break;
     }
     if (parsed.status == nuxexp_examples::LineStatus::kNothing) continue;
-    batches[static_cast<int>(parsed.query.kind)].push_back(parsed.query);
-    order.push_back(parsed.query.kind);
-    if (order.size() == kBatch) flush();
+    batch.push_back(parsed.query);
+    if (batch.size() == kBatch) flush();
   }
   flush();
   std::fflush(stdout);
@@ -147,41 +171,107 @@ int RunQueries(std::istream& in, const std::string& name) {
     std::fprintf(stderr, "nuxexp-predicates: %s: read error\n", name.c_str());
     return 2;
   }
-  if (answered == 0) return 0;
-  // The summary goes to standard error: standard output stays one line per
-  // query, for other programs to read.
-  std::fprintf(stderr, "\n");
-  PrintHeader(stderr);
-  for (int kind = 0; kind < 2; ++kind) {
-    if (tallies[kind].evaluations == 0) continue;
-    PrintRow(stderr, PredicateName(static_cast<QueryKind>(kind)), "from " + name, tallies[kind]);
+  if (compare && tally.queries > 0) {
+    // Standard output stays one line per query, for other programs to read.
+    std::fprintf(stderr,
+                 "nuxexp-predicates: %ld queries, %.1f%% certified by the filter, %ld "
+                 "disagreements; %.1f ns filtered, %.1f ns exact-only, %.1fx faster\n",
+                 tally.queries, 100.0 * tally.certified / tally.queries, tally.disagreements,
+                 NanosecondsEach(tally.filteredSeconds, tally.queries),
+                 NanosecondsEach(tally.exactSeconds, tally.queries),
+                 tally.filteredSeconds > 0 ? tally.exactSeconds / tally.filteredSeconds : 0.0);
   }
+  return tally.disagreements == 0 ? 0 : 1;
+}
+
+// ---- The picture ------------------------------------------------------------
+
+bool ParseNumber(const std::string& text, double& value) {
+  const nuxexp_examples::ParsedLine parsed =
+      nuxexp_examples::ParseQueryLine("orient " + text + " 0 0 0 0 0");
+  if (parsed.status != nuxexp_examples::LineStatus::kQuery) return false;
+  value = parsed.query.coordinates[0];
+  return true;
+}
+
+bool ParsePoint(const std::string& text, nuxexp_examples::Point& point) {
+  const size_t comma = text.find(',');
+  return comma != std::string::npos && ParseNumber(text.substr(0, comma), point.x) &&
+         ParseNumber(text.substr(comma + 1), point.y);
+}
+
+int DrawPicture(int argc, char** argv) {
+  if (argc < 3 || argv[2][0] == '-') return UsageError("picture needs an output file");
+  nuxexp_examples::PictureParameters parameters;
+  for (int i = 3; i < argc; i += 2) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return UsageError(option + " needs a value");
+    const std::string value = argv[i + 1];
+    bool ok = false;
+    if (option == "--p") ok = ParsePoint(value, parameters.p);
+    if (option == "--q") ok = ParsePoint(value, parameters.q);
+    if (option == "--r") ok = ParsePoint(value, parameters.r);
+    if (option == "--u") ok = ParseNumber(value, parameters.u);
+    if (option != "--p" && option != "--q" && option != "--r" && option != "--u") {
+      return UsageError("unknown option " + option);
+    }
+    if (!ok) return UsageError("bad value for " + option + ": " + value);
+  }
+  const nuxexp_examples::SignGrids grids = nuxexp_examples::ComputeSignGrids(parameters);
+  const std::string failure = nuxexp_examples::WritePicture(grids, argv[2]);
+  if (!failure.empty()) {
+    std::fprintf(stderr, "nuxexp-predicates: %s: %s\n", argv[2], failure.c_str());
+    return 2;
+  }
+  std::printf("%s: %d x %d points; plain double gets %ld signs wrong, the filter %ld\n", argv[2],
+              nuxexp_examples::kGridSize, nuxexp_examples::kGridSize, grids.wrongInDouble,
+              grids.wrongInFiltered);
   return 0;
+}
+
+int Run(int argc, char** argv) {
+  if (argc == 1) return RunDefaultWorkloads();
+  const std::string first = argv[1];
+  if (first == "--help") {
+    std::printf("%s", kUsage);
+    return 0;
+  }
+  if (first == "--version") {
+    std::printf("nuxexp-predicates, NUXExpIntervalArithmetic %s\n", NUXEXP_DEMO_VERSION);
+    return 0;
+  }
+  if (first == "picture") return DrawPicture(argc, argv);
+  bool compare = false;
+  std::string file;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--compare") {
+      compare = true;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return UsageError("unknown option " + argument);
+    } else if (!file.empty()) {
+      return UsageError("one input file at most");
+    } else {
+      file = argument;
+    }
+  }
+  if (file.empty()) return UsageError("--compare needs an input file");
+  if (file == "-") return RunQueries(std::cin, "<stdin>", compare);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "nuxexp-predicates: %s: cannot open\n", file.c_str());
+    return 2;
+  }
+  return RunQueries(in, file, compare);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) {
-    std::fprintf(stderr, "usage: nuxexp-predicates [FILE | -]\n");
-    return 2;
-  }
   // Parsing and point generation round to nearest; the predicates put the
   // mode back after each evaluation, and the check says if anything did not.
   NUXExpRounding::SetNearestMode();
-  int status = 0;
-  if (argc == 1) {
-    status = RunDefaultWorkload();
-  } else if (std::string(argv[1]) == "-") {
-    status = RunQueries(std::cin, "<stdin>");
-  } else {
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
-      std::fprintf(stderr, "nuxexp-predicates: %s: cannot open\n", argv[1]);
-      return 2;
-    }
-    status = RunQueries(file, argv[1]);
-  }
+  const int status = Run(argc, argv);
   NUXExpRounding::CheckRoundingForRational();
   return status;
 }

@@ -49,10 +49,11 @@ struct ProgramCase {
 TEST(DemoProgram, AnswersQueriesAndReportsTheFirstBadLine) {
   const ProgramCase cases[] = {
       {"answers with sign and stage",
-       "orient 0 0 1 0 0 1\n# comment\n\norient 0 0 0 1 1 0\nincircle 1 0 0 1 -1 0 0 -1\n", 0,
-       "1 filter\n-1 filter\n0 filter\n", "filter"},
+       "orient 0 0 1 0 0 1\n# comment\n\norient 0 0 0 1 1 0\nincircle 1 0 0 1 -1 0 0 -1\n"
+       "orient3d 0 0 0 1 0 0 0 1 0 0 0 -1\ninsphere 0 0 0 1 0 0 0 1 0 0 0 -1 5 5 5\n",
+       0, "1 filter\n-1 filter\n0 filter\n1 filter\n-1 filter\n", ""},
       {"hard case goes to the exact stage", "orient 0.5 0.5 12 12 24 24.000000000000004\n", 0,
-       "1 exact\n", "exact"},
+       "1 exact\n", ""},
       {"answers the good lines, then stops at a bad one",
        "orient 0 0 1 0 0 1\norient 0 0 1\norient 0 0 1 0 0 1\n", 2, "1 filter\n",
        "<stdin>:2: orient takes 6 numbers, got 3"},
@@ -78,6 +79,57 @@ TEST(DemoProgram, AnswersQueriesAndReportsTheFirstBadLine) {
     EXPECT_EQ(run.err.find("Bad current rounding mode"), std::string::npos) << run.err;
   }
 }
+
+struct CommandLineCase {
+  const char* arguments;
+  int status;
+  const char* outContains;
+  const char* errContains;
+};
+
+// The conventions of a command-line tool: help and version on standard
+// output with status 0, usage errors on standard error with status 2, and
+// in file mode nothing but the answers unless --compare asks for more.
+TEST(DemoProgram, FollowsCommandLineConventions) {
+  const std::string queries = "orient 0 0 1 0 0 1\n";
+  const CommandLineCase cases[] = {
+      {"--help", 0, "usage: nuxexp-predicates", ""},
+      {"--version", 0, "NUXExpIntervalArithmetic 1.", ""},
+      {"--bogus", 2, "", "unknown option --bogus"},
+      {"-x -", 2, "", "unknown option -x"},
+      {"- -", 2, "", "one input file at most"},
+      {"--compare", 2, "", "--compare needs an input file"},
+      {"-", 0, "1 filter\n", ""},
+      {"--compare -", 0, "1 filter\n",
+       "1 queries, 100.0% certified by the filter, 0 disagreements"},
+      {"picture", 2, "", "picture needs an output file"},
+      {"picture out.png --w 3", 2, "", "unknown option --w"},
+      {"picture out.png --u", 2, "", "--u needs a value"},
+      {"picture out.png --q 1", 2, "", "bad value for --q: 1"},
+  };
+  for (const CommandLineCase& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const DemoRun run = RunDemo(queries, c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.out.find(c.outContains), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
+    if (c.status == 2) {
+      EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+    }
+  }
+  // Answers alone: nothing on standard error.
+  EXPECT_EQ(RunDemo(queries, "-").err, "");
+}
+
+#if NUXEXP_DEMO_HAVE_PNG
+TEST(DemoProgram, DrawsThePicture) {
+  const std::string path = ::testing::TempDir() + "nuxexp_demo_picture.png";
+  const DemoRun run = RunDemo("", "picture " + path + " --p 0.5,0.5 --u 0x1p-53");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("the filter 0"), std::string::npos) << run.out;
+  EXPECT_EQ(Slurp(path).substr(1, 3), "PNG");
+}
+#endif
 
 TEST(DemoProgram, NamesTheFileInItsMessages) {
   const std::string path = ::testing::TempDir() + "nuxexp_demo_named.txt";
