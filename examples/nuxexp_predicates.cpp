@@ -1,7 +1,7 @@
 // nuxexp-predicates: filtered orientation, in-circle and in-sphere
 // predicates, and a picture of why they need an exact fallback.
 //
-//   nuxexp-predicates                    the built-in workloads, as a table
+//   nuxexp-predicates [--queries N]      the built-in workloads, as a table
 //   nuxexp-predicates [--compare] FILE   answer the queries in FILE ('-': stdin)
 //   nuxexp-predicates picture OUT.png    the robustness picture
 //
@@ -31,7 +31,8 @@ using nuxexp_examples::QueryKind;
 using nuxexp_examples::Stage;
 
 constexpr const char* kUsage =
-    "usage: nuxexp-predicates                     run the built-in workloads, print a table\n"
+    "usage: nuxexp-predicates [--queries N]       run the built-in workloads, print a table\n"
+    "                                             (N queries a 2D row, N/4 a 3D one; 20000)\n"
     "       nuxexp-predicates [--compare] FILE    answer the queries in FILE ('-': standard "
     "input)\n"
     "       nuxexp-predicates picture OUT.png [--p X,Y] [--u U] [--q X,Y] [--r X,Y]\n"
@@ -91,7 +92,7 @@ RowResult RunRow(const std::vector<Query>& queries) {
 
 double NanosecondsEach(double seconds, long count) { return count > 0 ? seconds / count * 1e9 : 0; }
 
-int RunDefaultWorkloads() {
+int RunDefaultWorkloads(int queries) {
   std::printf(
       "Filtered predicates on the built-in workloads: the share the interval filter\n"
       "certified, ns per predicate in plain double, filtered (with its exact fallback)\n"
@@ -101,7 +102,7 @@ int RunDefaultWorkloads() {
   std::printf("%-9s %-26s %7s %9s %8s %9s %9s %8s %8s\n", "", "", "", "", "ns", "ns", "ns",
               "vs exact", "wrong");
   long disagreements = 0;
-  for (const auto& workload : nuxexp_examples::DefaultWorkloads(20000)) {
+  for (const auto& workload : nuxexp_examples::DefaultWorkloads(queries)) {
     const RowResult r = RunRow(workload.queries);
     std::printf(
         "%-9s %-26s %7ld %8.1f%% %8.1f %9.1f %9.1f %7.1fx %8ld\n",
@@ -230,8 +231,7 @@ int DrawPicture(int argc, char** argv) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc == 1) return RunDefaultWorkloads();
-  const std::string first = argv[1];
+  const std::string first = argc > 1 ? argv[1] : "";
   if (first == "--help") {
     std::printf("%s", kUsage);
     return 0;
@@ -242,11 +242,20 @@ int Run(int argc, char** argv) {
   }
   if (first == "picture") return DrawPicture(argc, argv);
   bool compare = false;
+  long queries = 0;
   std::string file;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--compare") {
       compare = true;
+    } else if (argument == "--queries") {
+      double value = 0;
+      if (i + 1 >= argc || !ParseNumber(argv[i + 1], value) || value < 4 || value > 1e8 ||
+          value != static_cast<long>(value)) {
+        return UsageError("--queries needs a whole number from 4 to 100000000");
+      }
+      queries = static_cast<long>(value);
+      ++i;
     } else if (argument.size() > 1 && argument[0] == '-') {
       return UsageError("unknown option " + argument);
     } else if (!file.empty()) {
@@ -255,7 +264,11 @@ int Run(int argc, char** argv) {
       file = argument;
     }
   }
-  if (file.empty()) return UsageError("--compare needs an input file");
+  if (file.empty()) {
+    if (compare) return UsageError("--compare needs an input file");
+    return RunDefaultWorkloads(queries > 0 ? static_cast<int>(queries) : 20000);
+  }
+  if (queries > 0) return UsageError("--queries is for the built-in workloads, not a file");
   if (file == "-") return RunQueries(std::cin, "<stdin>", compare);
   std::ifstream in(file, std::ios::binary);
   if (!in) {

@@ -99,6 +99,9 @@ TEST(DemoProgram, FollowsCommandLineConventions) {
       {"-x -", 2, "", "unknown option -x"},
       {"- -", 2, "", "one input file at most"},
       {"--compare", 2, "", "--compare needs an input file"},
+      {"--queries", 2, "", "--queries needs a whole number"},
+      {"--queries 2.5", 2, "", "--queries needs a whole number"},
+      {"--queries 8 -", 2, "", "--queries is for the built-in workloads"},
       {"-", 0, "1 filter\n", ""},
       {"--compare -", 0, "1 filter\n",
        "1 queries, 100.0% certified by the filter, 0 disagreements"},
@@ -146,8 +149,9 @@ TEST(DemoProgram, NamesTheFileInItsMessages) {
 }
 
 TEST(DemoProgram, BuiltInWorkloadHasNoDisagreements) {
-  const DemoRun run = RunDemo("", "");
+  const DemoRun run = RunDemo("", "--queries 2000");
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("insphere  near a sphere, rounded"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("0 disagreements with exact-only evaluation"), std::string::npos)
       << run.out;
 }
