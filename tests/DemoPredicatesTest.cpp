@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "FilteredPredicates.h"
 #include "QueryParser.h"
 #include "RobustnessPicture.h"
@@ -105,7 +107,8 @@ TEST_F(DemoPredicatesTest, RobustnessPictureShowsExactSignsBesideWrongOnes) {
     EXPECT_NE(std::find(grids.exact.begin(), grids.exact.end(), sign), grids.exact.end()) << sign;
   }
 #if NUXEXP_DEMO_HAVE_PNG
-  const std::string path = ::testing::TempDir() + "nuxexp_picture.png";
+  const std::string path =
+      ::testing::TempDir() + "nuxexp_picture_" + std::to_string(getpid()) + ".png";
   ASSERT_EQ(nuxexp_examples::WritePicture(grids, path), "");
   std::ifstream png(path, std::ios::binary);
   unsigned char header[24] = {};

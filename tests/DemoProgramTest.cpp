@@ -1,6 +1,7 @@
 // The demo program end to end: input file in, answer lines, messages and
 // exit status out.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,8 +27,11 @@ struct DemoRun {
 };
 
 DemoRun RunDemo(const std::string& input, const std::string& arguments) {
+  // Named by test and process, so that builds testing side by side on one
+  // machine do not share files.
   const std::string base = ::testing::TempDir() + "nuxexp_demo_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                           std::to_string(getpid());
   {
     std::ofstream in(base + ".in", std::ios::binary);
     in << input;
@@ -126,7 +130,8 @@ TEST(DemoProgram, FollowsCommandLineConventions) {
 
 #if NUXEXP_DEMO_HAVE_PNG
 TEST(DemoProgram, DrawsThePicture) {
-  const std::string path = ::testing::TempDir() + "nuxexp_demo_picture.png";
+  const std::string path =
+      ::testing::TempDir() + "nuxexp_demo_picture_" + std::to_string(getpid()) + ".png";
   const DemoRun run = RunDemo("", "picture " + path + " --p 0.5,0.5 --u 0x1p-53");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("the filter 0"), std::string::npos) << run.out;
@@ -135,7 +140,8 @@ TEST(DemoProgram, DrawsThePicture) {
 #endif
 
 TEST(DemoProgram, NamesTheFileInItsMessages) {
-  const std::string path = ::testing::TempDir() + "nuxexp_demo_named.txt";
+  const std::string path =
+      ::testing::TempDir() + "nuxexp_demo_named_" + std::to_string(getpid()) + ".txt";
   {
     std::ofstream file(path);
     file << "orient 0 0 1 0 0 1\nincircle 1 2\n";
