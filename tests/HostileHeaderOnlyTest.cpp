@@ -1,5 +1,5 @@
 // A header-only caller built with -O3 -ffast-math -march=native computes,
-// bit for bit, what the shared library computes: on the differential
+// bit for bit (NaN payloads aside), what the shared library computes: on the differential
 // test's adversarial operands and on every pairing of special values
 // (signed zeros, infinities, NaN, subnormals, reversed intervals), from all
 // four entry modes. The process runs without flush-to-zero and
@@ -46,6 +46,12 @@ std::vector<Bounds> AdversarialIntervals(std::uint64_t seed, int count) {
   return intervals;
 }
 
+// The same double: every bit, except that any NaN equals any NaN. IEEE 754
+// leaves the sign and payload of a NaN result unspecified, and compilers
+// commute the operands of a product, which picks the other operand's NaN;
+// neither form of the library promises them.
+bool SameBits(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
+
 // Every bit of both outcomes, with the first difference described.
 ::testing::AssertionResult SameOutcome(char operation, Bounds x, Bounds y, Mode entryMode) {
   SetModeDirectly(entryMode);
@@ -53,8 +59,8 @@ std::vector<Bounds> AdversarialIntervals(std::uint64_t seed, int count) {
   SetModeDirectly(entryMode);
   const Outcome hostile = nuxexp_hostile::OperateHeaderOnly(operation, x, y);
   SetModeDirectly(NUXExpRounding::NearestMode);
-  if (Bits(library.lower) == Bits(hostile.lower) && Bits(library.upper) == Bits(hostile.upper) &&
-      Bits(library.estimate) == Bits(hostile.estimate) && library.sign == hostile.sign &&
+  if (SameBits(library.lower, hostile.lower) && SameBits(library.upper, hostile.upper) &&
+      SameBits(library.estimate, hostile.estimate) && library.sign == hostile.sign &&
       library.positive == hostile.positive && library.negative == hostile.negative &&
       library.zero == hostile.zero) {
     return ::testing::AssertionSuccess();
