@@ -157,6 +157,19 @@ Image Render(const SignGrids& grids) {
   return image;
 }
 
+// libpng reports an error by a longjmp back here; no local of this function
+// changes after the setjmp, so none is lost.
+bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Image& image) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < kHeight; ++y) png_write_row(png, image.Row(y));
+  png_write_end(png, nullptr);
+  return true;
+}
+
 }  // namespace
 
 std::string WritePicture(const SignGrids& grids, const std::string& path) {
@@ -165,19 +178,10 @@ std::string WritePicture(const SignGrids& grids, const std::string& path) {
   if (file == nullptr) return "cannot open for writing";
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return "cannot write the PNG";
-  }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < kHeight; ++y) png_write_row(png, image.Row(y));
-  png_write_end(png, nullptr);
+  const bool written = info != nullptr && WriteRows(png, info, file, image);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0 ? "" : "cannot write the PNG";
+  const bool closed = std::fclose(file) == 0;
+  return written && closed ? "" : "cannot write the PNG";
 }
 #else
 std::string WritePicture(const SignGrids&, const std::string&) {
