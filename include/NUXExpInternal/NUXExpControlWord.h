@@ -48,9 +48,10 @@ inline void NoteControlWrite() {}
 
 // Which way doubles round, asked of the arithmetic itself, so the answer is
 // that of the unit that really rounds doubles (MXCSR on x86-64, FPCR on
-// aarch64), also when other code changed it through that unit alone. Two
-// additions with operands hidden from the compiler, far cheaper than
-// reading the control register (stmxcsr alone costs about 20 cycles):
+// aarch64, FPSCR on POWER, FPC on IBM Z), also when other code changed it
+// through that unit alone. Two additions with operands hidden from the
+// compiler, far cheaper than reading the control register (stmxcsr alone
+// costs about 20 cycles):
 //
 //   mode            1 + 3*2^-54          -1 - 3*2^-54
 //   to nearest      1 + 2^-52 (above)    -1 - 2^-52 (below)

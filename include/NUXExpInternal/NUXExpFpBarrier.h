@@ -61,22 +61,38 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 // The library's own flags (-frounding-math, -ffp-contract=off) stay as a
 // second line where it is compiled, but they do not hold under inlining and
 // LTO on their own, and header-only callers do not have them at all.
+//
+// The value stays in a floating-point register of the target: xmm (x86),
+// a SIMD&FP register (aarch64), a VSX register (POWER) or an FPR (IBM Z).
+// Elsewhere a volatile round trip through memory does the same, at the
+// price of a store and a load.
 inline void HideFromOptimizer(double& value) {
 #if defined(__x86_64__) || defined(__i386__)
   __asm__ volatile("" : "+x"(value));
 #elif defined(__aarch64__)
   __asm__ volatile("" : "+w"(value));
+#elif defined(__powerpc64__) && defined(__VSX__)
+  __asm__ volatile("" : "+wa"(value));
+#elif defined(__s390x__)
+  __asm__ volatile("" : "+f"(value));
 #else
   volatile double opaque = value;
   value = opaque;
 #endif
 }
 
+// A pair stays in one vector register where the target has them (IBM Z
+// only from z13, with its vector facility); else each lane is hidden on its
+// own.
 inline void HideFromOptimizer(BoundPair& pair) {
 #if defined(__x86_64__) || defined(__i386__)
   __asm__ volatile("" : "+x"(pair));
 #elif defined(__aarch64__)
   __asm__ volatile("" : "+w"(pair));
+#elif defined(__powerpc64__) && defined(__VSX__)
+  __asm__ volatile("" : "+wa"(pair));
+#elif defined(__s390x__) && defined(__VX__)
+  __asm__ volatile("" : "+v"(pair));
 #else
   double lane0 = pair[0], lane1 = pair[1];
   HideFromOptimizer(lane0);
