@@ -2,16 +2,7 @@
 # compiler. The tests run under qemu-user on the cross toolchain's own
 # runtime, so no s390x package is needed; GMP is not there either, and the
 # residue oracle checks the bounds.
-set(CMAKE_SYSTEM_NAME Linux)
+set(NUXEXP_CROSS_TRIPLET s390x-linux-gnu)
 set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE s390x-linux-gnu)
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu /)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
