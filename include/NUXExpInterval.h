@@ -130,11 +130,19 @@ NUXEXP_INLINE bool NUXExpInterval::IsZero() const {
   return NUXExpPlatform::IsZeroValue(_Lower) && NUXExpPlatform::IsZeroValue(_Upper);
 }
 
+// Without a branch: a filter's signs are as random as its inputs, and a
+// branch on them would mispredict half the time. Step by step, with the
+// first test that holds deciding (a reversed interval can be both
+// positive and negative):
+//   zero ? 0 : -2          -2 & (zero - 1)
+//   negative ? -1 : that   that | -negative
+//   positive ? 1 : that    (that & (positive - 1)) | positive
 NUXEXP_INLINE NUXExpSign_t NUXExpInterval::Sign() const {
-  if (IsPositive()) return NUXExpPositive;
-  if (IsNegative()) return NUXExpNegative;
-  if (IsZero()) return NUXExpZero;
-  return NUXExpUndetermined;
+  const int positive = IsPositive(), negative = IsNegative(), zero = IsZero();
+  int sign = NUXExpUndetermined & (zero - 1);
+  sign |= -negative;
+  sign = (sign & (positive - 1)) | positive;
+  return static_cast<NUXExpSign_t>(sign);
 }
 
 NUXEXP_INLINE NUXExpInterval NUXExpInterval::operator-() const {
