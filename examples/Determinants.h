@@ -20,6 +20,10 @@ struct Point3 {
   double z;
 };
 
+// The point whose coordinates start at c, as a query lists them.
+inline Point PointAt(const double* c) { return {c[0], c[1]}; }
+inline Point3 Point3At(const double* c) { return {c[0], c[1], c[2]}; }
+
 namespace determinants {
 
 template <typename Number>

@@ -41,24 +41,21 @@ PredicateResult Filtered(Filter filter, Exact exact) {
   return {exact(), Stage::kExact};
 }
 
-Point P2(const double* c) { return {c[0], c[1]}; }
-Point3 P3(const double* c) { return {c[0], c[1], c[2]}; }
-
 // Calls `f` with the query's points, of its kind's dimension.
 template <typename Function>
 auto WithPoints(const Query& query, Function f) {
   const double* c = query.coordinates;
   switch (query.kind) {
     case QueryKind::kOrient:
-      return f(P2(c), P2(c + 2), P2(c + 4));
+      return f(PointAt(c), PointAt(c + 2), PointAt(c + 4));
     case QueryKind::kInCircle:
-      return f(P2(c), P2(c + 2), P2(c + 4), P2(c + 6));
+      return f(PointAt(c), PointAt(c + 2), PointAt(c + 4), PointAt(c + 6));
     case QueryKind::kOrient3d:
-      return f(P3(c), P3(c + 3), P3(c + 6), P3(c + 9));
+      return f(Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9));
     case QueryKind::kInSphere:
       break;
   }
-  return f(P3(c), P3(c + 3), P3(c + 6), P3(c + 9), P3(c + 12));
+  return f(Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9), Point3At(c + 12));
 }
 
 // The determinant of the predicate that takes these points.
@@ -102,6 +99,7 @@ PredicateResult InSphere(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) {
 
 int Orient2dExact(Point a, Point b, Point c) { return SignIn<mpq_class>(a, b, c); }
 int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d) { return SignIn<mpq_class>(a, b, c, d); }
+int Orient2dInDouble(Point a, Point b, Point c) { return SignIn<double>(a, b, c); }
 
 PredicateResult Evaluate(const Query& query) {
   return WithPoints(query, [](auto... points) { return FilteredSign(points...); });

@@ -27,9 +27,10 @@ PredicateResult InCircle(Point a, Point b, Point c, Point d);
 PredicateResult Orient3d(Point3 a, Point3 b, Point3 c, Point3 d);
 PredicateResult InSphere(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e);
 
-// Exact arithmetic alone.
+// Exact arithmetic alone, and plain double arithmetic alone.
 int Orient2dExact(Point a, Point b, Point c);
 int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d);
+int Orient2dInDouble(Point a, Point b, Point c);
 
 // A parsed query by each of the three ways of computing it: the filtered
 // predicate, exact arithmetic alone, and plain double arithmetic (rounded

@@ -24,8 +24,7 @@ SignGrids ComputeSignGrids(const PictureParameters& parameters) {
   for (int j = 0; j < kGridSize; ++j) {
     for (int i = 0; i < kGridSize; ++i) {
       const Point p = GridPoint(parameters, i, j);
-      const double inDouble = Orient2dDeterminant<double>(p, parameters.q, parameters.r);
-      const int plain = (inDouble > 0) - (inDouble < 0);
+      const int plain = Orient2dInDouble(p, parameters.q, parameters.r);
       const int filtered = Orient2d(p, parameters.q, parameters.r).sign;
       const int exact = Orient2dExact(p, parameters.q, parameters.r);
       grids.plainDouble.push_back(plain);

@@ -79,8 +79,6 @@ constexpr SpherePoints MakeSpherePoints() {
 constexpr SpherePoints kSpherePoints = MakeSpherePoints();
 static_assert(kSpherePoints.count == 30, "6 of the form (3, 0, 0), 24 of (2, 2, 1)");
 
-Point ToPoint(const double* c) { return {c[0], c[1]}; }
-
 class Generator {
  public:
   explicit Generator(std::uint64_t seed) : random_(seed) {}
@@ -204,24 +202,24 @@ class Generator {
             const int* lattice = kSpherePoints.xyz[random_.Index(kSpherePoints.count)];
             for (int k = 0; k < 3; ++k) c[3 * i + k] = centre[k] + lattice[k];
           }
-        } while (Orient3dExact(P3(c), P3(c + 3), P3(c + 6), P3(c + 9)) == 0);
+        } while (Orient3dExact(Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9)) ==
+                 0);
         break;
       }
     }
     PutInConventionalOrder(kind, c);
   }
 
-  static Point3 P3(const double* c) { return {c[0], c[1], c[2]}; }
-
   // In-circle wants a, b, c counterclockwise and in-sphere a, b, c, d with a
   // positive orientation: swap b and c where they are not.
   static void PutInConventionalOrder(QueryKind kind, double* c) {
     if (kind == QueryKind::kInCircle &&
-        Orient2dExact(ToPoint(c), ToPoint(c + 2), ToPoint(c + 4)) < 0) {
+        Orient2dExact(PointAt(c), PointAt(c + 2), PointAt(c + 4)) < 0) {
       std::swap(c[2], c[4]);
       std::swap(c[3], c[5]);
     }
-    if (kind == QueryKind::kInSphere && Orient3dExact(P3(c), P3(c + 3), P3(c + 6), P3(c + 9)) < 0) {
+    if (kind == QueryKind::kInSphere &&
+        Orient3dExact(Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9)) < 0) {
       for (int k = 0; k < 3; ++k) std::swap(c[3 + k], c[6 + k]);
     }
   }

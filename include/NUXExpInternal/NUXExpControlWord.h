@@ -141,11 +141,7 @@ inline bool RoundsTowardMinusInfinity() {
 // The write, out of line: inside a guard it is the rare case, and inlined
 // into every operator it would crowd the arithmetic out of the caller's
 // instruction cache.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((noinline, cold))
-#endif
-inline void
-SwitchToMinusInfinity() {
+__attribute__((noinline, cold)) inline void SwitchToMinusInfinity() {
   unsigned int ignored = 0;
   ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
 }

@@ -62,37 +62,40 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 // second line where it is compiled, but they do not hold under inlining and
 // LTO on their own, and header-only callers do not have them at all.
 //
-// The value stays in a floating-point register of the target: xmm (x86),
-// a SIMD&FP register (aarch64), a VSX register (POWER) or an FPR (IBM Z).
-// Elsewhere a volatile round trip through memory does the same, at the
-// price of a store and a load.
-inline void HideFromOptimizer(double& value) {
+// The asm keeps the value in a floating-point register of the target: xmm
+// (x86), a SIMD&FP register (aarch64), a VSX register (POWER), an FPR (IBM
+// Z). A pair stays in one vector register where the target has them (IBM Z
+// only from z13, with its vector facility). Without a register class, a
+// double makes a volatile round trip through memory, at the price of a
+// store and a load, and a pair is hidden lane by lane.
 #if defined(__x86_64__) || defined(__i386__)
-  __asm__ volatile("" : "+x"(value));
+#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+x"
+#define NUXEXP_INTERNAL_PAIR_REGISTER "+x"
 #elif defined(__aarch64__)
-  __asm__ volatile("" : "+w"(value));
+#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+w"
+#define NUXEXP_INTERNAL_PAIR_REGISTER "+w"
 #elif defined(__powerpc64__) && defined(__VSX__)
-  __asm__ volatile("" : "+wa"(value));
+#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+wa"
+#define NUXEXP_INTERNAL_PAIR_REGISTER "+wa"
 #elif defined(__s390x__)
-  __asm__ volatile("" : "+f"(value));
+#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
+#if defined(__VX__)
+#define NUXEXP_INTERNAL_PAIR_REGISTER "+v"
+#endif
+#endif
+
+inline void HideFromOptimizer(double& value) {
+#if defined(NUXEXP_INTERNAL_DOUBLE_REGISTER)
+  __asm__ volatile("" : NUXEXP_INTERNAL_DOUBLE_REGISTER(value));
 #else
   volatile double opaque = value;
   value = opaque;
 #endif
 }
 
-// A pair stays in one vector register where the target has them (IBM Z
-// only from z13, with its vector facility); else each lane is hidden on its
-// own.
 inline void HideFromOptimizer(BoundPair& pair) {
-#if defined(__x86_64__) || defined(__i386__)
-  __asm__ volatile("" : "+x"(pair));
-#elif defined(__aarch64__)
-  __asm__ volatile("" : "+w"(pair));
-#elif defined(__powerpc64__) && defined(__VSX__)
-  __asm__ volatile("" : "+wa"(pair));
-#elif defined(__s390x__) && defined(__VX__)
-  __asm__ volatile("" : "+v"(pair));
+#if defined(NUXEXP_INTERNAL_PAIR_REGISTER)
+  __asm__ volatile("" : NUXEXP_INTERNAL_PAIR_REGISTER(pair));
 #else
   double lane0 = pair[0], lane1 = pair[1];
   HideFromOptimizer(lane0);
@@ -145,12 +148,12 @@ inline BoundPair PairOf(BoundPairBits bits) { return (BoundPair)bits; }
 // The sign of lane 1 changed, as a bit operation: exact, and out of reach of
 // -fno-signed-zeros, which may rewrite a floating-point negation.
 inline BoundPair NegateLane1(BoundPair pair) {
-  return PairOf(BitsOf(pair) ^ BoundPairBits{0, std::uint64_t{1} << 63});
+  return PairOf(BitsOf(pair) ^ BoundPairBits{0, kSignBit});
 }
 
 // Both signs changed, likewise.
 inline BoundPair NegateBoth(BoundPair pair) {
-  return PairOf(BitsOf(pair) ^ BoundPairBits{std::uint64_t{1} << 63, std::uint64_t{1} << 63});
+  return PairOf(BitsOf(pair) ^ BoundPairBits{kSignBit, kSignBit});
 }
 
 // Lane by lane, `swapped` where `lanes` is all ones, else `pair`.
@@ -176,7 +179,7 @@ inline int SignBitsOf(BoundPairBits bits) {
 // exponent field of all ones (infinity or NaN) carries into the sign bit
 // when one unit is added to it.
 inline bool AllFinite(BoundPair a, BoundPair b) {
-  const BoundPairBits exponent = BoundPairBits{0x7FF0000000000000u, 0x7FF0000000000000u};
+  const BoundPairBits exponent = BoundPairBits{kInfinityBits, kInfinityBits};
   const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
   return SignBitsOf(((BitsOf(a) & exponent) + unit) | ((BitsOf(b) & exponent) + unit)) == 0;
 }

@@ -79,32 +79,18 @@ inline constexpr ProductCorners kProductCorners[9] = {
     {0, 0, 0, 0},  // both straddling: four products, not this table
 };
 
-// The same table as lane masks, so that the operands are picked in
-// registers: a lane is all ones where it takes the bound from the other
-// lane of its interval ([xl, xu] has xl in lane 0, so lane 0 swaps when it
-// needs xu, lane 1 when it needs xl).
-struct ProductLanes {
-  std::uint64_t swapX[2];
-  std::uint64_t swapY[2];
-};
-constexpr std::uint64_t LaneMask(bool swap) { return swap ? ~std::uint64_t{0} : 0; }
-constexpr ProductLanes LanesOf(ProductCorners c) {
-  return {{LaneMask(c.lowerX == 1), LaneMask(c.upperX == 0)},
-          {LaneMask(c.lowerY == 1), LaneMask(c.upperY == 0)}};
-}
-inline constexpr ProductLanes kProductLanes[9] = {
-    LanesOf(kProductCorners[0]), LanesOf(kProductCorners[1]), LanesOf(kProductCorners[2]),
-    LanesOf(kProductCorners[3]), LanesOf(kProductCorners[4]), LanesOf(kProductCorners[5]),
-    LanesOf(kProductCorners[6]), LanesOf(kProductCorners[7]), LanesOf(kProductCorners[8]),
-};
-
-// Lane masks of the bounds that a product takes, as the tables above.
+// Lane masks of the bounds that a product takes, so that the operands are
+// picked in registers: a lane is all ones where it takes the bound from the
+// other lane of its interval ([xl, xu] has xl in lane 0, so lane 0 swaps
+// when it needs xu, lane 1 when it needs xl).
 struct PairLanes {
   BoundPairBits swapX, swapY;
 };
 
-inline PairLanes LanesOf(const ProductLanes& row) {
-  return {BoundPairBits{row.swapX[0], row.swapX[1]}, BoundPairBits{row.swapY[0], row.swapY[1]}};
+inline PairLanes LanesOf(ProductCorners c) {
+  const auto mask = [](bool swap) { return swap ? ~std::uint64_t{0} : std::uint64_t{0}; };
+  return {BoundPairBits{mask(c.lowerX == 1), mask(c.upperX == 0)},
+          BoundPairBits{mask(c.lowerY == 1), mask(c.upperY == 0)}};
 }
 
 // [down(x' * y'), up(x'' * y'')] for the bounds that `lanes` picks.
@@ -176,16 +162,13 @@ inline BoundPair MultiplyBothStraddling(BoundPair x, BoundPair y) {
                    IsBelow(uppers[1], uppers[0]) ? uppers[0] : uppers[1]};
 }
 
-// A bound that is infinite or NaN: the row by the ordered comparisons. Out
-// of line, so that the common case stays small where it is inlined.
-#if defined(__GNUC__)
-__attribute__((noinline, cold))
-#endif
-inline BoundPair
-MultiplyInGeneral(BoundPair x, BoundPair y) {
+// A bound that is infinite or NaN: the row of the table by the ordered
+// comparisons. Out of line, so that the common case stays small where it
+// is inlined.
+__attribute__((noinline, cold)) inline BoundPair MultiplyInGeneral(BoundPair x, BoundPair y) {
   const int row = 3 * SideOf(x[0], x[1]) + SideOf(y[0], y[1]);
   if (row == kBothStraddling) return MultiplyBothStraddling(x, y);
-  return MultiplyPicked(x, y, LanesOf(kProductLanes[row]));
+  return MultiplyPicked(x, y, LanesOf(kProductCorners[row]));
 }
 
 // The product of two pairs of bounds: by lane masks when all four are
