@@ -131,16 +131,6 @@ Value DivideAtRunTime(Value a, Value b) {
   return ComputeAtRunTime(a, b, [](Value p, Value q) { return p / q; });
 }
 
-// -fno-signed-zeros lets the compiler treat +0.0 and -0.0 as one value, so
-// that "bound == 0 ? +0.0 : bound" may fold to "bound", and a division by
-// the -0.0 of [-0.0, 4] reverses the quotient. The zero chosen comes from a
-// barrier: the compiler no longer knows it is a zero, and must keep the
-// choice.
-inline double OpaqueZero(double zero) {
-  HideFromOptimizer(zero);
-  return zero;
-}
-
 // The bit view of a pair and back: the same 128 bits.
 inline BoundPairBits BitsOf(BoundPair pair) { return (BoundPairBits)pair; }
 inline BoundPair PairOf(BoundPairBits bits) { return (BoundPair)bits; }
@@ -154,6 +144,18 @@ inline BoundPair NegateLane1(BoundPair pair) {
 // Both signs changed, likewise.
 inline BoundPair NegateBoth(BoundPair pair) {
   return PairOf(BitsOf(pair) ^ BoundPairBits{kSignBit, kSignBit});
+}
+
+// Each zero lane of `pair` (either zero) made -0.0 when `negative`, else
+// +0.0. -fno-signed-zeros lets the compiler treat +0.0 and -0.0 as one
+// value, so that "bound == 0 ? +0.0 : bound" may fold to "bound", and a
+// division by the -0.0 of [-0.0, 4] reverses the quotient. Chosen by bit
+// operations, the zero is out of its reach.
+inline BoundPair WithZerosOf(BoundPair pair, bool negative) {
+  const BoundPairBits bits = BitsOf(pair);
+  const BoundPairBits zeroLanes = (bits << 1) == BoundPairBits{0, 0};
+  const std::uint64_t zero = negative ? kSignBit : 0;
+  return PairOf((bits & ~zeroLanes) | (BoundPairBits{zero, zero} & zeroLanes));
 }
 
 // Lane by lane, `swapped` where `lanes` is all ones, else `pair`.

@@ -59,15 +59,17 @@ inline Side SideOf(double lower, double upper) {
                            (1 + static_cast<int>(!NUXExpPlatform::IsAtMostZero(upper))));
 }
 
-// Which bounds (0 lower, 1 upper) form the two products of each row,
-// indexed by 3 * side of x + side of y:
-//   new lower = down(x[lowerX] * y[lowerY])
-//   new upper = up(x[upperX] * y[upperY])
-struct ProductCorners {
+// Which bounds (0 lower, 1 upper) form the two products or quotients of a
+// row of a sign table:
+//   new lower = down(x[lowerX] op y[lowerY])
+//   new upper = up(x[upperX] op y[upperY])
+struct Corners {
   unsigned char lowerX, lowerY, upperX, upperY;
 };
+
+// The product's rows, indexed by 3 * side of x + side of y.
 inline constexpr int kBothStraddling = 3 * kStraddling + kStraddling;
-inline constexpr ProductCorners kProductCorners[9] = {
+inline constexpr Corners kProductCorners[9] = {
     {0, 0, 1, 1},  // x nonnegative, y nonnegative
     {1, 0, 0, 1},  // x nonnegative, y nonpositive
     {1, 0, 1, 1},  // x nonnegative, y straddling
@@ -79,26 +81,58 @@ inline constexpr ProductCorners kProductCorners[9] = {
     {0, 0, 0, 0},  // both straddling: four products, not this table
 };
 
-// Lane masks of the bounds that a product takes, so that the operands are
-// picked in registers: a lane is all ones where it takes the bound from the
+// The quotient's rows for a divisor on one side of zero, indexed by
+// 3 * side of y + side of x. Each side has rows of its own: x and y
+// mirrored through zero do not in general classify as the mirror of their
+// sides (a reversed [1, -1] is nonnegative, and so is its mirror), so one
+// side cannot be computed as the other.
+inline constexpr Corners kQuotientCorners[6] = {
+    {0, 1, 1, 0},  // y nonnegative, x nonnegative
+    {0, 0, 1, 1},  // y nonnegative, x nonpositive
+    {0, 0, 1, 0},  // y nonnegative, x straddling
+    {1, 1, 0, 0},  // y nonpositive, x nonnegative
+    {1, 0, 0, 1},  // y nonpositive, x nonpositive
+    {1, 1, 0, 1},  // y nonpositive, x straddling
+};
+
+// Lane masks of the bounds that a product or quotient takes, so that the
+// operands are picked in registers: a lane is all ones where it takes the bound from the
 // other lane of its interval ([xl, xu] has xl in lane 0, so lane 0 swaps
 // when it needs xu, lane 1 when it needs xl).
 struct PairLanes {
   BoundPairBits swapX, swapY;
 };
 
-inline PairLanes LanesOf(ProductCorners c) {
+inline PairLanes LanesOf(Corners c) {
   const auto mask = [](bool swap) { return swap ? ~std::uint64_t{0} : std::uint64_t{0}; };
   return {BoundPairBits{mask(c.lowerX == 1), mask(c.upperX == 0)},
           BoundPairBits{mask(c.lowerY == 1), mask(c.upperY == 0)}};
 }
 
+// The operands of both lanes for the bounds that `lanes` picks: lane 0
+// [x', y'] as they are, lane 1 [-x'', y''].
+struct PickedOperands {
+  BoundPair xs, ys;
+};
+
+inline PickedOperands Pick(BoundPair x, BoundPair y, const PairLanes& lanes) {
+  using namespace NUXExpPlatform;
+  return {NegateLane1(SelectLanes(x, SwapLanes(x), lanes.swapX)),
+          SelectLanes(y, SwapLanes(y), lanes.swapY)};
+}
+
 // [down(x' * y'), up(x'' * y'')] for the bounds that `lanes` picks.
 inline BoundPair MultiplyPicked(BoundPair x, BoundPair y, const PairLanes& lanes) {
   using namespace NUXExpPlatform;
-  const BoundPair xs = NegateLane1(SelectLanes(x, SwapLanes(x), lanes.swapX));
-  const BoundPair ys = SelectLanes(y, SwapLanes(y), lanes.swapY);
-  return NegateLane1(MultiplyAtRunTime(xs, ys));
+  const PickedOperands operands = Pick(x, y, lanes);
+  return NegateLane1(MultiplyAtRunTime(operands.xs, operands.ys));
+}
+
+// [down(x' / y'), up(x'' / y'')] likewise.
+inline BoundPair DividePicked(BoundPair x, BoundPair y, const PairLanes& lanes) {
+  using namespace NUXExpPlatform;
+  const PickedOperands operands = Pick(x, y, lanes);
+  return NegateLane1(DivideAtRunTime(operands.xs, operands.ys));
 }
 
 // The sign tests of both operands at once, lane 0 for x and lane 1 for y:
@@ -183,8 +217,8 @@ inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
 // A zero bound of a divisor is divided by as the zero of the divisor's own
 // side, whichever zero it holds: dividing 1 by the -0.0 of [-0.0, 4] as
 // IEEE does would give -inf and an interval that excludes every quotient.
-inline double WithZeroOfSide(double bound, double sideZero) {
-  return NUXExpPlatform::IsZeroValue(bound) ? NUXExpPlatform::OpaqueZero(sideZero) : bound;
+inline BoundPair DivisorWithZerosOfSide(BoundPair divisor, Side side) {
+  return NUXExpPlatform::WithZerosOf(divisor, side == kNonpositive);
 }
 
 }  // namespace NUXExpIntervalDetail
@@ -242,7 +276,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   using namespace NUXExpPlatform;
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
-  const Side divisorSide = SideOf(y._Lower, y._Upper);
+  const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
+  const Side divisorSide = SideOf(v[0], v[1]);
   if (divisorSide == kStraddling) {
     // The whole line, from a real division by zero so that the
     // division-by-zero flag reports it.
@@ -250,33 +285,11 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
     _Upper = UpperOfQuotient(1.0, 0.0);
     return *this;
   }
-  // x / y = (-x) / (-y), bit for bit, zeros included, and negation is
-  // exact; so a nonpositive divisor [yl, yu] divides as the nonnegative
-  // [-yu, -yl] into [-xu, -xl]. Its zero bounds then become the +0.0 of
-  // the nonnegative side, as the -0.0 of their own side would give.
-  const bool mirrored = divisorSide == kNonpositive;
-  const double xl = mirrored ? -_Upper : _Lower;
-  const double xu = mirrored ? -_Lower : _Upper;
-  const double yl = WithZeroOfSide(mirrored ? -y._Upper : y._Lower, +0.0);
-  const double yu = WithZeroOfSide(mirrored ? -y._Lower : y._Upper, +0.0);
-  double lower = 0.0;
-  double upper = 0.0;
-  switch (SideOf(xl, xu)) {
-    case kNonnegative:
-      lower = DivideAtRunTime(xl, yu);
-      upper = UpperOfQuotient(xu, yl);
-      break;
-    case kNonpositive:
-      lower = DivideAtRunTime(xl, yl);
-      upper = UpperOfQuotient(xu, yu);
-      break;
-    case kStraddling:
-      lower = DivideAtRunTime(xl, yl);
-      upper = UpperOfQuotient(xu, yl);
-      break;
-  }
-  _Lower = lower;
-  _Upper = upper;
+  const int row = 3 * divisorSide + SideOf(x[0], x[1]);
+  const BoundPair bounds =
+      DividePicked(x, DivisorWithZerosOfSide(v, divisorSide), LanesOf(kQuotientCorners[row]));
+  _Lower = bounds[0];
+  _Upper = bounds[1];
   return *this;
 }
 
