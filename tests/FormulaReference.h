@@ -1,0 +1,134 @@
+// The interval operators written plainly from their formulas, as the judge
+// of every optimised path: scalar code, one branch per row of the sign
+// tables, every bound one rounded-down operation, every upper bound the
+// negation of a rounded-down expression with one operand negated first.
+// Nothing here is shared with the library beyond the interval's value type.
+//
+// The caller puts the thread in round-toward-minus-infinity (without the
+// library) before calling a reference operator, which then only computes.
+// Each operand and each result makes a volatile round trip, so that the
+// compiler can neither fold an operation at compile time in round-to-nearest
+// nor rewrite -((-a) * b) as a * b, which it may do when it assumes
+// round-to-nearest.
+#ifndef NUXEXP_TESTS_FORMULA_REFERENCE_H_
+#define NUXEXP_TESTS_FORMULA_REFERENCE_H_
+
+namespace nuxexp_reference {
+
+struct Bounds {
+  double lower, upper;
+};
+
+// The row of the sign table that an operation took, for coverage: sums and
+// differences have one; a product has 9 (3 * side of x + side of y); a
+// quotient 6 by a one-signed divisor (3 * side of y + side of x) and one
+// more for a straddling divisor, whatever x is.
+struct Result {
+  Bounds bounds;
+  int row;
+};
+
+constexpr int kProductRows = 9;
+constexpr int kQuotientRows = 7;
+
+inline const char* const kSideNames[3] = {"nonnegative", "nonpositive", "straddling"};
+
+// Ordered IEEE comparisons, in this order: NaN fails both tests.
+inline int SideOf(Bounds z) {
+  if (z.lower >= 0) return 0;
+  if (z.upper <= 0) return 1;
+  return 2;
+}
+
+inline double Hidden(double value) {
+  volatile double hidden = value;
+  return hidden;
+}
+
+// down(a op b), with the thread rounding toward minus infinity.
+inline double Down(double a, char operation, double b) {
+  const double p = Hidden(a), q = Hidden(b);
+  switch (operation) {
+    case '+':
+      return Hidden(p + q);
+    case '-':
+      return Hidden(p - q);
+    case '*':
+      return Hidden(p * q);
+    default:
+      return Hidden(p / q);
+  }
+}
+
+// up(a op b) = -down((-a) op b) for a product or a quotient.
+inline double Up(double a, char operation, double b) { return -Down(-a, operation, b); }
+
+inline Result Add(Bounds x, Bounds y) {
+  return {{Down(x.lower, '+', y.lower), -Down(-x.upper, '-', y.upper)}, 0};
+}
+
+inline Result Subtract(Bounds x, Bounds y) {
+  return {{Down(x.lower, '-', y.upper), -Down(y.lower, '-', x.upper)}, 0};
+}
+
+inline Result Multiply(Bounds x, Bounds y) {
+  const double xl = x.lower, xu = x.upper, yl = y.lower, yu = y.upper;
+  const int row = 3 * SideOf(x) + SideOf(y);
+  switch (row) {
+    case 0:  // x nonnegative, y nonnegative
+      return {{Down(xl, '*', yl), Up(xu, '*', yu)}, row};
+    case 1:  // x nonnegative, y nonpositive
+      return {{Down(xu, '*', yl), Up(xl, '*', yu)}, row};
+    case 2:  // x nonnegative, y straddling
+      return {{Down(xu, '*', yl), Up(xu, '*', yu)}, row};
+    case 3:  // x nonpositive, y nonnegative
+      return {{Down(xl, '*', yu), Up(xu, '*', yl)}, row};
+    case 4:  // x nonpositive, y nonpositive
+      return {{Down(xu, '*', yu), Up(xl, '*', yl)}, row};
+    case 5:  // x nonpositive, y straddling
+      return {{Down(xl, '*', yu), Up(xl, '*', yl)}, row};
+    case 6:  // x straddling, y nonnegative
+      return {{Down(xl, '*', yu), Up(xu, '*', yu)}, row};
+    case 7:  // x straddling, y nonpositive
+      return {{Down(xu, '*', yl), Up(xl, '*', yl)}, row};
+    default: {  // both straddling: ties and NaN take the second candidate
+      const double p = Down(xu, '*', yl), q = Down(xl, '*', yu);
+      const double r = Up(xl, '*', yl), s = Up(xu, '*', yu);
+      return {{p < q ? p : q, r > s ? r : s}, row};
+    }
+  }
+}
+
+inline Result Divide(Bounds x, Bounds y) {
+  const int divisorSide = SideOf(y);
+  if (divisorSide == 2) {
+    return {{Down(-1.0, '/', 0.0), -Down(-1.0, '/', 0.0)}, 6};
+  }
+  // A zero bound of a one-signed divisor is the zero of the divisor's side.
+  const double sideZero = divisorSide == 0 ? 0.0 : -0.0;
+  const double yl = y.lower == 0 ? sideZero : y.lower;
+  const double yu = y.upper == 0 ? sideZero : y.upper;
+  const double xl = x.lower, xu = x.upper;
+  const int row = 3 * divisorSide + SideOf(x);
+  switch (row) {
+    case 0:  // y nonnegative, x nonnegative
+      return {{Down(xl, '/', yu), Up(xu, '/', yl)}, row};
+    case 1:  // y nonnegative, x nonpositive
+      return {{Down(xl, '/', yl), Up(xu, '/', yu)}, row};
+    case 2:  // y nonnegative, x straddling
+      return {{Down(xl, '/', yl), Up(xu, '/', yl)}, row};
+    case 3:  // y nonpositive, x nonnegative
+      return {{Down(xu, '/', yu), Up(xl, '/', yl)}, row};
+    case 4:  // y nonpositive, x nonpositive
+      return {{Down(xu, '/', yl), Up(xl, '/', yu)}, row};
+    default:  // y nonpositive, x straddling
+      return {{Down(xu, '/', yu), Up(xl, '/', yu)}, row};
+  }
+}
+
+// Exact, in any mode.
+inline Bounds Negate(Bounds x) { return {-x.upper, -x.lower}; }
+
+}  // namespace nuxexp_reference
+
+#endif  // NUXEXP_TESTS_FORMULA_REFERENCE_H_

@@ -1,0 +1,194 @@
+// Differential test against the formulas written plainly (FormulaReference.h),
+// on every input: reversed intervals, signed zeros, infinities, NaN,
+// subnormals and DBL_MAX, as well as ordered finite ones. Every fast path of
+// the operators must give the formulas' bits for all of them, whatever mode
+// was in force on entry, and leave the thread rounding toward minus
+// infinity. A NaN bound matches any NaN: IEEE 754 leaves a NaN result's sign
+// and payload open.
+#include <cfloat>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "DifferentialSupport.h"
+#include "FormulaReference.h"
+
+#if !defined(NUXEXP_FORMULA_REFERENCE_CASES)
+#define NUXEXP_FORMULA_REFERENCE_CASES 1048576
+#endif
+
+namespace {
+
+using nuxexp_differential::AdversarialDouble;
+using nuxexp_differential::AdversarialInterval;
+using nuxexp_differential::Random;
+using nuxexp_reference::Bounds;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMinSubnormal = 4.9406564584124654e-324;
+
+// A bound aimed at what the guarantee leaves out half of the time, and at
+// the adversarial finite values otherwise.
+double AnyBound(Random& random) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double specials[] = {0.0,  -0.0,    kInf,     -kInf,         nan,
+                             -nan, DBL_MAX, -DBL_MAX, kMinSubnormal, -kMinSubnormal,
+                             1.0,  -1.0,    DBL_MIN,  -DBL_MIN};
+  if (random.Coin()) return specials[random.Below(sizeof specials / sizeof specials[0])];
+  return AdversarialDouble(random);
+}
+
+// Intervals of every shape: ordered finite ones, which the fast paths take,
+// their reversals, pairs of equal magnitude, points, and any two bounds.
+Bounds AnyInterval(Random& random) {
+  switch (random.Below(6)) {
+    case 0: {
+      const NUXExpInterval ordered = AdversarialInterval(random);
+      return {ordered.LowerBound(), ordered.UpperBound()};
+    }
+    case 1: {
+      const NUXExpInterval ordered = AdversarialInterval(random);
+      return {ordered.UpperBound(), ordered.LowerBound()};
+    }
+    case 2: {
+      const double magnitude = AnyBound(random);
+      return random.Coin() ? Bounds{-magnitude, magnitude} : Bounds{magnitude, -magnitude};
+    }
+    case 3: {
+      const double point = AnyBound(random);
+      return {point, point};
+    }
+    default:
+      return {AnyBound(random), AnyBound(random)};
+  }
+}
+
+bool SameBits(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
+
+enum class Operator { kAdd, kSubtract, kMultiply, kDivide, kNegate };
+
+struct OperatorCase {
+  Operator op;
+  const char* name;
+  const char* symbol;
+};
+
+void PrintTo(const OperatorCase& param, std::ostream* out) { *out << param.symbol; }
+
+std::string CaseName(const ::testing::TestParamInfo<OperatorCase>& info) { return info.param.name; }
+
+nuxexp_reference::Result Reference(Operator op, Bounds x, Bounds y) {
+  switch (op) {
+    case Operator::kAdd:
+      return nuxexp_reference::Add(x, y);
+    case Operator::kSubtract:
+      return nuxexp_reference::Subtract(x, y);
+    case Operator::kMultiply:
+      return nuxexp_reference::Multiply(x, y);
+    case Operator::kDivide:
+      return nuxexp_reference::Divide(x, y);
+    case Operator::kNegate:
+      break;
+  }
+  return {nuxexp_reference::Negate(x), 0};
+}
+
+NUXExpInterval Library(Operator op, Bounds xBounds, Bounds yBounds, bool selfAliased) {
+  NUXExpInterval x(xBounds.lower, xBounds.upper);
+  const NUXExpInterval y(yBounds.lower, yBounds.upper);
+  const NUXExpInterval& operand = selfAliased ? x : y;
+  switch (op) {
+    case Operator::kAdd:
+      return x += operand;
+    case Operator::kSubtract:
+      return x -= operand;
+    case Operator::kMultiply:
+      return x *= operand;
+    case Operator::kDivide:
+      return x /= operand;
+    case Operator::kNegate:
+      break;
+  }
+  return -x;
+}
+
+int RowsOf(Operator op) {
+  return op == Operator::kMultiply ? nuxexp_reference::kProductRows
+         : op == Operator::kDivide ? nuxexp_reference::kQuotientRows
+                                   : 1;
+}
+
+std::string RowName(Operator op, int row) {
+  using nuxexp_reference::kSideNames;
+  if (op == Operator::kMultiply) {
+    return std::string("x ") + kSideNames[row / 3] + ", y " + kSideNames[row % 3];
+  }
+  if (op == Operator::kDivide) {
+    if (row == 6) return "y straddling";
+    return std::string("y ") + kSideNames[row / 3] + ", x " + kSideNames[row % 3];
+  }
+  return "the formula";
+}
+
+class IntervalFormulaReferenceTest : public RoundingModeTest,
+                                     public ::testing::WithParamInterface<OperatorCase> {};
+
+TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) {
+  const OperatorCase param = GetParam();
+  const long cases = NUXEXP_FORMULA_REFERENCE_CASES;
+  Random random(0xF0A11000u + static_cast<unsigned>(param.op));
+  long rowCounts[nuxexp_reference::kProductRows] = {};
+  long mismatches = 0;
+  std::string firstFew;
+  for (long i = 0; i < cases; ++i) {
+    const bool selfAliased = param.op != Operator::kNegate && random.Below(16) == 0;
+    const Bounds x = AnyInterval(random);
+    const Bounds y = selfAliased ? x : AnyInterval(random);
+    SetModeDirectly(NUXExpRounding::MinusInfinityMode);
+    const nuxexp_reference::Result expected = Reference(param.op, x, y);
+    ++rowCounts[expected.row];
+    for (Mode entryMode : kAllModes) {
+      SetModeDirectly(entryMode);
+      const NUXExpInterval computed = Library(param.op, x, y, selfAliased);
+      const Mode modeAfter = ModeInForce();
+      const Mode modeWanted =
+          param.op == Operator::kNegate ? entryMode : NUXExpRounding::MinusInfinityMode;
+      if (SameBits(computed.LowerBound(), expected.bounds.lower) &&
+          SameBits(computed.UpperBound(), expected.bounds.upper) && modeAfter == modeWanted) {
+        continue;
+      }
+      if (++mismatches > 10) continue;
+      char line[512];
+      std::snprintf(line, sizeof line,
+                    "[%016" PRIx64 ", %016" PRIx64 "] %s [%016" PRIx64 ", %016" PRIx64
+                    "]%s (%s) from %s: got [%016" PRIx64 ", %016" PRIx64
+                    "] in %s, want [%016" PRIx64 ", %016" PRIx64 "] in %s\n",
+                    Bits(x.lower), Bits(x.upper), param.symbol, Bits(y.lower), Bits(y.upper),
+                    selfAliased ? " (itself)" : "", RowName(param.op, expected.row).c_str(),
+                    ModeName(entryMode), Bits(computed.LowerBound()), Bits(computed.UpperBound()),
+                    ModeName(modeAfter), Bits(expected.bounds.lower), Bits(expected.bounds.upper),
+                    ModeName(modeWanted));
+      firstFew += line;
+    }
+  }
+  SetModeDirectly(NUXExpRounding::NearestMode);
+  RecordProperty("cases", static_cast<int>(cases));
+  EXPECT_EQ(mismatches, 0) << "of " << cases << " cases x 4 entry modes; first ones:\n" << firstFew;
+  // Every row of the sign table must have been judged, and often.
+  for (int row = 0; row < RowsOf(param.op); ++row) {
+    EXPECT_GE(rowCounts[row] * 64, cases)
+        << "too few cases took the row " << RowName(param.op, row);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllOperators, IntervalFormulaReferenceTest,
+                         ::testing::Values(OperatorCase{Operator::kAdd, "Add", "+="},
+                                           OperatorCase{Operator::kSubtract, "Subtract", "-="},
+                                           OperatorCase{Operator::kMultiply, "Multiply", "*="},
+                                           OperatorCase{Operator::kDivide, "Divide", "/="},
+                                           OperatorCase{Operator::kNegate, "Negate", "-"}),
+                         CaseName);
+
+}  // namespace
