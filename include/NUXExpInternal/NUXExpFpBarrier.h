@@ -135,6 +135,11 @@ Value DivideAtRunTime(Value a, Value b) {
 inline BoundPairBits BitsOf(BoundPair pair) { return (BoundPairBits)pair; }
 inline BoundPair PairOf(BoundPairBits bits) { return (BoundPair)bits; }
 
+// All ones in each lane that holds a zero of either sign, from the bits.
+inline BoundPairBits ZeroLanes(BoundPair pair) {
+  return (BoundPairBits)((BitsOf(pair) << 1) == BoundPairBits{0, 0});
+}
+
 // The sign of lane 1 changed, as a bit operation: exact, and out of reach of
 // -fno-signed-zeros, which may rewrite a floating-point negation.
 inline BoundPair NegateLane1(BoundPair pair) {
@@ -153,7 +158,7 @@ inline BoundPair NegateBoth(BoundPair pair) {
 // operations, the zero is out of its reach.
 inline BoundPair WithZerosOf(BoundPair pair, bool negative) {
   const BoundPairBits bits = BitsOf(pair);
-  const BoundPairBits zeroLanes = (bits << 1) == BoundPairBits{0, 0};
+  const BoundPairBits zeroLanes = ZeroLanes(pair);
   const std::uint64_t zero = negative ? kSignBit : 0;
   return PairOf((bits & ~zeroLanes) | (BoundPairBits{zero, zero} & zeroLanes));
 }
@@ -177,13 +182,14 @@ inline int SignBitsOf(BoundPairBits bits) {
 #endif
 }
 
-// Whether all four bounds of two pairs are finite, from the bits: an
-// exponent field of all ones (infinity or NaN) carries into the sign bit
-// when one unit is added to it.
-inline bool AllFinite(BoundPair a, BoundPair b) {
+// The sign bit of each lane set where the lane is infinite or NaN, from the
+// bits: an exponent field of all ones carries into the sign bit when one
+// unit is added to it. Integer arithmetic, so -ffinite-math-only cannot
+// assume the answer.
+inline BoundPairBits NonFiniteLanes(BoundPair pair) {
   const BoundPairBits exponent = BoundPairBits{kInfinityBits, kInfinityBits};
   const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
-  return SignBitsOf(((BitsOf(a) & exponent) + unit) | ((BitsOf(b) & exponent) + unit)) == 0;
+  return (BitsOf(pair) & exponent) + unit;
 }
 
 }  // namespace NUXExpPlatform

@@ -135,55 +135,6 @@ inline BoundPair DividePicked(BoundPair x, BoundPair y, const PairLanes& lanes) 
   return NegateLane1(DivideAtRunTime(operands.xs, operands.ys));
 }
 
-// The sign tests of both operands at once, lane 0 for x and lane 1 for y:
-// `below` is all ones where the lower bound is < 0, `above` where the
-// upper bound is > 0.
-struct SignTests {
-  BoundPairBits below, above;
-};
-
-inline SignTests SignTestsOf(BoundPair x, BoundPair y) {
-  const BoundPair zeros = BoundPair{0.0, 0.0};
-  return {__builtin_shufflevector(x, y, 0, 2) < zeros, __builtin_shufflevector(x, y, 1, 3) > zeros};
-}
-
-// Whether both operands straddle zero, for finite bounds. Finite values
-// hold no NaN, so the ordinary comparisons of SignTestsOf say what the
-// ordered ones of SideOf say (an interval is nonnegative unless lower < 0,
-// then nonpositive unless upper > 0), whatever the compiler assumes about
-// NaN.
-inline bool BothStraddle(const SignTests& tests) {
-  using NUXExpPlatform::SwapLanes;
-  const BoundPairBits straddling = tests.below & tests.above;
-  return NUXExpPlatform::SignBitsOf(straddling & SwapLanes(straddling)) != 0;
-}
-
-// The product table's lane masks for a plain product, from the sign tests
-// by bit operations instead of a table lookup, which would wait for the
-// tests to reach an integer register and then for a load. With bl, bu the
-// tests of x (lower below, upper above) and cl, cu those of y:
-//
-//   lane     takes the other bound when          as masks
-//   x lane 0 y nonpositive, or x nonnegative     cl & (~cu | ~bl)
-//            and y straddling
-//   x lane 1 y nonpositive, or x nonpositive     cl & (~cu | (bl & ~bu))
-//            and y straddling
-//   y lane 0 x nonpositive, or x straddling      bl & (~bu | ~cl)
-//            and y nonnegative
-//   y lane 1 x nonpositive, or x straddling      bl & (~bu | (cl & ~cu))
-//            and y nonpositive
-//
-// which is the product table read lane by lane. The two x masks and the
-// two y masks are the lanes of one computation on [bl, cl] and [bu, cu].
-inline PairLanes LanesOfFiniteProduct(const SignTests& tests) {
-  using NUXExpPlatform::SwapLanes;
-  const BoundPairBits otherBelow = SwapLanes(tests.below);
-  const BoundPairBits otherAbove = SwapLanes(tests.above);
-  const BoundPairBits lane0 = otherBelow & (~otherAbove | ~tests.below);
-  const BoundPairBits lane1 = otherBelow & (~otherAbove | (tests.below & ~tests.above));
-  return {__builtin_shufflevector(lane0, lane1, 0, 2), __builtin_shufflevector(lane0, lane1, 1, 3)};
-}
-
 // Both operands straddling zero: four candidates, two products in each
 // lane; ties and NaN take the second.
 //   lower = min(down(xu * yl), down(xl * yu))
@@ -196,22 +147,57 @@ inline BoundPair MultiplyBothStraddling(BoundPair x, BoundPair y) {
                    IsBelow(uppers[1], uppers[0]) ? uppers[0] : uppers[1]};
 }
 
-// A bound that is infinite or NaN: the row of the table by the ordered
-// comparisons. Out of line, so that the common case stays small where it
-// is inlined.
-__attribute__((noinline, cold)) inline BoundPair MultiplyInGeneral(BoundPair x, BoundPair y) {
+// Any product, by the row of the table that the ordered comparisons give.
+// Out of line and cold: the fast path below takes nearly every product of
+// a filter, and what is inlined into the caller stays small.
+__attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, BoundPair y) {
   const int row = 3 * SideOf(x[0], x[1]) + SideOf(y[0], y[1]);
   if (row == kBothStraddling) return MultiplyBothStraddling(x, y);
   return MultiplyPicked(x, y, LanesOf(kProductCorners[row]));
 }
 
-// The product of two pairs of bounds: by lane masks when all four are
-// finite, which the sign tests give without a branch; else by the table.
+// The lane-wise minimum, for values that hold no NaN.
+inline BoundPair MinimumOf(BoundPair a, BoundPair b) {
+  return NUXExpPlatform::SelectLanes(b, a, (BoundPairBits)(a < b));
+}
+
+// The product of two pairs of bounds. For ordered operands with finite
+// bounds, the two products that the table picks are the least and the
+// greatest of the four corner products; rounding is monotone, so
+//   lower = min over the corners of down(a * b)
+//   upper = max over the corners of up(a * b)
+//         = -(min over the corners of down((-a) * b))
+// have the table's values, and can differ from its bits only in the sign
+// of a zero bound (another corner may reach that zero with the other
+// sign). One packed product forms one corner both ways:
+//
+//   lane   operands     result
+//   0      a * b        down(a * b)
+//   1      (-a) * b     down((-a) * b) = -up(a * b)
+//
+// and the lane-wise minimum of the four corners is [lower, -upper], with no
+// branch on the signs. Where an operand is reversed or has a bound that is
+// infinite or NaN, or where a bound of the result is zero, the table
+// decides. The corners that the table would not form can raise the
+// underflow, overflow and inexact flags; the bounds are the table's.
 inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
-  if (__builtin_expect(!NUXExpPlatform::AllFinite(x, y), 0)) return MultiplyInGeneral(x, y);
-  const SignTests tests = SignTestsOf(x, y);
-  if (BothStraddle(tests)) return MultiplyBothStraddling(x, y);
-  return MultiplyPicked(x, y, LanesOfFiniteProduct(tests));
+  using namespace NUXExpPlatform;
+  const BoundPair xl = NegateLane1(__builtin_shufflevector(x, x, 0, 0));
+  const BoundPair xu = NegateLane1(__builtin_shufflevector(x, x, 1, 1));
+  const BoundPair yl = __builtin_shufflevector(y, y, 0, 0);
+  const BoundPair yu = __builtin_shufflevector(y, y, 1, 1);
+  const BoundPair least =
+      MinimumOf(MinimumOf(MultiplyAtRunTime(xl, yl), MultiplyAtRunTime(xl, yu)),
+                MinimumOf(MultiplyAtRunTime(xu, yl), MultiplyAtRunTime(xu, yu)));
+  const BoundPair bounds = NegateLane1(least);
+  // The sign bit of a lane is set where the fast path's bits may not be
+  // the table's.
+  const BoundPairBits reversed =
+      ~(BoundPairBits)(__builtin_shufflevector(x, y, 0, 2) <= __builtin_shufflevector(x, y, 1, 3));
+  const BoundPairBits doubtful =
+      NonFiniteLanes(x) | NonFiniteLanes(y) | reversed | ZeroLanes(bounds);
+  if (__builtin_expect(SignBitsOf(doubtful) != 0, 0)) return MultiplyByTable(x, y);
+  return bounds;
 }
 
 // A zero bound of a divisor is divided by as the zero of the divisor's own
