@@ -48,6 +48,11 @@ inline BoundPair BoundsOf(const NUXExpInterval& interval) {
   return pair;
 }
 
+// Both bounds in one store.
+inline void StoreBounds(NUXExpInterval& interval, BoundPair bounds) {
+  std::memcpy(static_cast<void*>(&interval), &bounds, sizeof bounds);
+}
+
 // Classification by ordered comparisons, in this order: nonnegative if
 // lower >= 0 (so [-0.0, 3] is), else nonpositive if upper <= 0, else
 // straddling. A NaN lower bound fails the first test. Computed without
@@ -228,8 +233,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInt
   // down((-xu) - yu), rounded once.
   const BoundPair sum = AddAtRunTime(NegateLane1(BoundsOf(*this)), NegateLane1(BoundsOf(y)));
   const BoundPair bounds = NegateLane1(sum);
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
@@ -242,8 +246,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInt
   const BoundPair difference =
       SubtractAtRunTime(__builtin_shufflevector(x, v, 0, 2), __builtin_shufflevector(v, x, 1, 3));
   const BoundPair bounds = NegateLane1(difference);
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
@@ -253,8 +256,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInt
   MakeRoundingTowardMinusInfinity();
   const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
   const BoundPair bounds = MultiplyBounds(x, v);
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
@@ -274,8 +276,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   const int row = 3 * divisorSide + SideOf(x[0], x[1]);
   const BoundPair bounds =
       DividePicked(x, DivisorWithZerosOfSide(v, divisorSide), LanesOf(kQuotientCorners[row]));
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
