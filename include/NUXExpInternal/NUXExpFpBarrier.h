@@ -173,6 +173,17 @@ Pair SwapLanes(Pair pair) {
   return __builtin_shufflevector(pair, pair, 1, 0);
 }
 
+// Lane by lane, a < b ? a : b: the minimum where neither is NaN. One
+// instruction on SSE2, which a compiler that must keep NaN and signed zeros
+// apart does not choose for the plain expression.
+inline BoundPair MinimumOfLanes(BoundPair a, BoundPair b) {
+#if defined(__SSE2__)
+  return __builtin_ia32_minpd(a, b);
+#else
+  return SelectLanes(b, a, (BoundPairBits)(a < b));
+#endif
+}
+
 // The sign bits of the two lanes: bit 0 from lane 0, bit 1 from lane 1.
 inline int SignBitsOf(BoundPairBits bits) {
 #if defined(__SSE2__)

@@ -161,11 +161,6 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
   return MultiplyPicked(x, y, LanesOf(kProductCorners[row]));
 }
 
-// The lane-wise minimum, for values that hold no NaN.
-inline BoundPair MinimumOf(BoundPair a, BoundPair b) {
-  return NUXExpPlatform::SelectLanes(b, a, (BoundPairBits)(a < b));
-}
-
 // The product of two pairs of bounds. For ordered operands with finite
 // bounds, the two products that the table picks are the least and the
 // greatest of the four corner products; rounding is monotone, so
@@ -192,15 +187,17 @@ inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   const BoundPair yl = __builtin_shufflevector(y, y, 0, 0);
   const BoundPair yu = __builtin_shufflevector(y, y, 1, 1);
   const BoundPair least =
-      MinimumOf(MinimumOf(MultiplyAtRunTime(xl, yl), MultiplyAtRunTime(xl, yu)),
-                MinimumOf(MultiplyAtRunTime(xu, yl), MultiplyAtRunTime(xu, yu)));
+      MinimumOfLanes(MinimumOfLanes(MultiplyAtRunTime(xl, yl), MultiplyAtRunTime(xl, yu)),
+                     MinimumOfLanes(MultiplyAtRunTime(xu, yl), MultiplyAtRunTime(xu, yu)));
   const BoundPair bounds = NegateLane1(least);
   // The sign bit of a lane is set where the fast path's bits may not be
-  // the table's.
+  // the table's. With four finite bounds, the floating-point comparisons
+  // see no NaN, whatever the compiler assumes about NaN, and a zero bound
+  // of either sign compares equal to zero, whatever it assumes about zeros.
   const BoundPairBits reversed =
-      ~(BoundPairBits)(__builtin_shufflevector(x, y, 0, 2) <= __builtin_shufflevector(x, y, 1, 3));
-  const BoundPairBits doubtful =
-      NonFiniteLanes(x) | NonFiniteLanes(y) | reversed | ZeroLanes(bounds);
+      (BoundPairBits)(__builtin_shufflevector(x, y, 0, 2) > __builtin_shufflevector(x, y, 1, 3));
+  const BoundPairBits zero = (BoundPairBits)(bounds == BoundPair{0.0, 0.0});
+  const BoundPairBits doubtful = NonFiniteLanes(x) | NonFiniteLanes(y) | reversed | zero;
   if (__builtin_expect(SignBitsOf(doubtful) != 0, 0)) return MultiplyByTable(x, y);
   return bounds;
 }
