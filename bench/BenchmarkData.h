@@ -5,9 +5,14 @@
 #ifndef NUXEXP_BENCH_BENCHMARK_DATA_H_
 #define NUXEXP_BENCH_BENCHMARK_DATA_H_
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "Determinants.h"
 
 namespace {
 
@@ -29,8 +34,9 @@ class Random {
 
 constexpr int kSets = 4096;  // more than the branch predictor remembers
 
+// Up to five points of three coordinates: insphere's.
 struct PointSet {
-  double c[8];
+  double c[15];
 };
 
 const std::vector<PointSet>& RandomPoints() {
@@ -66,6 +72,81 @@ std::vector<Bounds> Operands(int signClass, std::uint64_t seed) {
     if (kind == 2) operands.push_back({-small - 0.001, large + 0.001});
   }
   return operands;
+}
+
+// ---- The four predicates, as users write them ---------------------------
+//
+// One template over the number type each, built from small helpers (a
+// difference, a 2 x 2 determinant, a squared length: examples/Determinants.h),
+// and the same template for every number type measured.
+
+template <typename Number>
+Number Orient2d(const double* c) {
+  using nuxexp_examples::PointAt;
+  return nuxexp_examples::Orient2dDeterminant<Number>(PointAt(c), PointAt(c + 2), PointAt(c + 4));
+}
+
+template <typename Number>
+Number InCircle(const double* c) {
+  using nuxexp_examples::PointAt;
+  return nuxexp_examples::InCircleDeterminant<Number>(PointAt(c), PointAt(c + 2), PointAt(c + 4),
+                                                      PointAt(c + 6));
+}
+
+template <typename Number>
+Number Orient3d(const double* c) {
+  using nuxexp_examples::Point3At;
+  return nuxexp_examples::Orient3dDeterminant<Number>(Point3At(c), Point3At(c + 3), Point3At(c + 6),
+                                                      Point3At(c + 9));
+}
+
+template <typename Number>
+Number InSphere(const double* c) {
+  using nuxexp_examples::Point3At;
+  return nuxexp_examples::InSphereDeterminant<Number>(Point3At(c), Point3At(c + 3), Point3At(c + 6),
+                                                      Point3At(c + 9), Point3At(c + 12));
+}
+
+// One predicate over the random point sets, its sign read by Sign (each
+// number type's own), inside one Guard held around the loop.
+template <typename Guard, typename Number, Number (*Predicate)(const double*),
+          int (*Sign)(const Number&)>
+void RunPredicate(benchmark::State& state) {
+  const auto& points = RandomPoints();
+  size_t i = 0;
+  Guard guard;
+  for (auto _ : state) benchmark::DoNotOptimize(Sign(Predicate(points[i++ % kSets].c)));
+}
+
+// The same with a guard per evaluation.
+template <typename Guard, typename Number, Number (*Predicate)(const double*),
+          int (*Sign)(const Number&)>
+void RunPredicateGuardPerEvaluation(benchmark::State& state) {
+  const auto& points = RandomPoints();
+  size_t i = 0;
+  for (auto _ : state) {
+    Guard guard;
+    benchmark::DoNotOptimize(Sign(Predicate(points[i++ % kSets].c)));
+  }
+}
+
+// Every predicate of a number type, registered under "BM_<predicate>_<name>",
+// and orient2d with a guard per evaluation as well.
+template <typename Guard, typename Number, int (*Sign)(const Number&)>
+void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
+  benchmark::RegisterBenchmark(("BM_Orient2d_" + name).c_str(),
+                               RunPredicate<Guard, Number, Orient2d<Number>, Sign>);
+  benchmark::RegisterBenchmark(("BM_InCircle_" + name).c_str(),
+                               RunPredicate<Guard, Number, InCircle<Number>, Sign>);
+  benchmark::RegisterBenchmark(("BM_Orient3d_" + name).c_str(),
+                               RunPredicate<Guard, Number, Orient3d<Number>, Sign>);
+  benchmark::RegisterBenchmark(("BM_InSphere_" + name).c_str(),
+                               RunPredicate<Guard, Number, InSphere<Number>, Sign>);
+  if (guardPerEvaluation) {
+    benchmark::RegisterBenchmark(
+        ("BM_Orient2d_" + name + "_GuardPerEvaluation").c_str(),
+        RunPredicateGuardPerEvaluation<Guard, Number, Orient2d<Number>, Sign>);
+  }
 }
 
 enum OperatorKind { kAdd, kSubtract, kMultiply, kDivide };

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "BenchmarkData.h"
-#include "IntervalFilters.h"
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
 
@@ -21,34 +20,9 @@ std::string Named(const char* before, const char* after = "") {
   return std::string(before) + NUXEXP_BENCH_MODE + after;
 }
 
-// ---- The demo's own filters, so that what is measured is what it runs ----
+// ---- The predicates ------------------------------------------------------
 
-NUXExpSign_t Orient2dSign(const double* c) {
-  return nuxexp_examples::Orient2dIntervalSign({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]});
-}
-
-NUXExpSign_t InCircleSign(const double* c) {
-  return nuxexp_examples::InCircleIntervalSign({c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]},
-                                               {c[6], c[7]});
-}
-
-template <NUXExpSign_t (*Filter)(const double*)>
-void GuardHeld(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  NUXExpRounding guard;
-  for (auto _ : state) benchmark::DoNotOptimize(Filter(points[i++ % kSets].c));
-}
-
-// A guard per evaluation around a real switch of the mode.
-void Orient2dGuardPerEvaluation(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  for (auto _ : state) {
-    NUXExpRounding guard;
-    benchmark::DoNotOptimize(Orient2dSign(points[i++ % kSets].c));
-  }
-}
+int SignOfInterval(const NUXExpInterval& value) { return value.Sign(); }
 
 // A guard per evaluation inside an outer one that already holds rounding
 // down: the guard's own cost, without a real switch of the mode.
@@ -59,15 +33,16 @@ void Orient2dNestedGuardPerEvaluation(benchmark::State& state) {
   NUXExpRounding::SetMinusInfinityMode();
   for (auto _ : state) {
     NUXExpRounding guard;
-    benchmark::DoNotOptimize(Orient2dSign(points[i++ % kSets].c));
+    benchmark::DoNotOptimize(SignOfInterval(Orient2d<NUXExpInterval>(points[i++ % kSets].c)));
   }
 }
 
-BENCHMARK(GuardHeld<Orient2dSign>)->Name(Named("BM_Orient2d_"));
-BENCHMARK(Orient2dGuardPerEvaluation)->Name(Named("BM_Orient2d_", "_GuardPerEvaluation"));
-BENCHMARK(Orient2dNestedGuardPerEvaluation)
-    ->Name(Named("BM_Orient2d_", "_NestedGuardPerEvaluation"));
-BENCHMARK(GuardHeld<InCircleSign>)->Name(Named("BM_InCircle_"));
+const bool kPredicatesRegistered = [] {
+  RegisterPredicates<NUXExpRounding, NUXExpInterval, SignOfInterval>(NUXEXP_BENCH_MODE, true);
+  benchmark::RegisterBenchmark(Named("BM_Orient2d_", "_NestedGuardPerEvaluation").c_str(),
+                               Orient2dNestedGuardPerEvaluation);
+  return true;
+}();
 
 // ---- Single operators, by sign class of the operands --------------------
 

@@ -1,6 +1,7 @@
 // Speed of the library against its peers, in one binary and one run:
 // plain double, CGAL's Interval_nt<false> (inlined, guard held), and
-// Boost.Interval in its default and its fastest documented configuration.
+// Boost.Interval in its default configuration, all on the same predicate
+// templates.
 // The library's own benchmarks run on both of its forms (ModeBenchmarks.h,
 // here against the shared library and in NUXExpHeaderOnlyBenchmarks.cpp
 // compiled inline). Peers are compiled in only where their headers were
@@ -26,143 +27,43 @@
 
 namespace {
 
-// ---- Orientation: sign of (b - a) x (c - a), the typical filter --------
+// ---- The predicates on the peers and on plain double ----------------------
 
-template <typename Interval>
-int SignOf(const Interval& det) {
-  if (det.inf() > 0) return 1;
-  if (det.sup() < 0) return -1;
-  return det.inf() == 0 && det.sup() == 0 ? 0 : 2;
-}
+struct NoGuard {};
 
-void BM_Orient2d_Double(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  for (auto _ : state) {
-    const double* c = points[i++ % kSets].c;
-    const double det = (c[2] - c[0]) * (c[5] - c[1]) - (c[3] - c[1]) * (c[4] - c[0]);
-    benchmark::DoNotOptimize(det > 0);
-  }
-}
-BENCHMARK(BM_Orient2d_Double);
-
-template <typename Interval>
-int Orient2dPeer(const double* c) {
-  const Interval ax(c[0]), ay(c[1]);
-  const Interval det =
-      (Interval(c[2]) - ax) * (Interval(c[5]) - ay) - (Interval(c[3]) - ay) * (Interval(c[4]) - ax);
-  return SignOf(det);
-}
+int SignOfDouble(const double& value) { return (value > 0) - (value < 0); }
 
 #if NUXEXP_BENCH_HAVE_CGAL
-void BM_Orient2d_CGAL(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  CGAL::Interval_nt<false>::Protector protector;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Orient2dPeer<CGAL::Interval_nt<false>>(points[i++ % kSets].c));
-  }
-}
-BENCHMARK(BM_Orient2d_CGAL);
+using CgalInterval = CGAL::Interval_nt<false>;
 
-void BM_Orient2d_CGAL_GuardPerEvaluation(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  for (auto _ : state) {
-    CGAL::Interval_nt<false>::Protector protector;
-    benchmark::DoNotOptimize(Orient2dPeer<CGAL::Interval_nt<false>>(points[i++ % kSets].c));
-  }
+int SignOfCgal(const CgalInterval& value) {
+  if (value.inf() > 0) return 1;
+  if (value.sup() < 0) return -1;
+  return value.inf() == 0 && value.sup() == 0 ? 0 : 2;
 }
-BENCHMARK(BM_Orient2d_CGAL_GuardPerEvaluation);
 #endif
 
 #if NUXEXP_BENCH_HAVE_BOOST
-namespace bi = boost::numeric::interval_lib;
 using BoostDefault = boost::numeric::interval<double>;
-// The documented fast path: rounding set once outside, opposite trick.
-using BoostFastRounding = bi::rounded_arith_opp<double>;
-using BoostFast = boost::numeric::interval<
-    double, bi::policies<bi::save_state_nothing<BoostFastRounding>, bi::checking_no_nan<double>>>;
 
-template <typename Interval>
-struct BoostView {
-  Interval value;
-  double inf() const { return boost::numeric::lower(value); }
-  double sup() const { return boost::numeric::upper(value); }
-};
-
-template <typename Interval>
-int Orient2dBoost(const double* c) {
-  const Interval ax(c[0]), ay(c[1]);
-  const Interval det =
-      (Interval(c[2]) - ax) * (Interval(c[5]) - ay) - (Interval(c[3]) - ay) * (Interval(c[4]) - ax);
-  return SignOf(BoostView<Interval>{det});
+int SignOfBoost(const BoostDefault& value) {
+  if (boost::numeric::lower(value) > 0) return 1;
+  if (boost::numeric::upper(value) < 0) return -1;
+  return boost::numeric::lower(value) == 0 && boost::numeric::upper(value) == 0 ? 0 : 2;
 }
-
-void BM_Orient2d_BoostDefault(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Orient2dBoost<BoostDefault>(points[i++ % kSets].c));
-  }
-}
-BENCHMARK(BM_Orient2d_BoostDefault);
-
-void BM_Orient2d_BoostFast(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  bi::save_state<BoostFastRounding> rounding;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Orient2dBoost<BoostFast>(points[i++ % kSets].c));
-  }
-}
-BENCHMARK(BM_Orient2d_BoostFast);
 #endif
 
-// ---- In-circle ----------------------------------------------------------
-
-template <typename Interval, typename View>
-int InCirclePeer(const double* c) {
-  const Interval dx(c[6]), dy(c[7]);
-  const Interval adx = Interval(c[0]) - dx, ady = Interval(c[1]) - dy;
-  const Interval bdx = Interval(c[2]) - dx, bdy = Interval(c[3]) - dy;
-  const Interval cdx = Interval(c[4]) - dx, cdy = Interval(c[5]) - dy;
-  const Interval al = adx * adx + ady * ady, bl = bdx * bdx + bdy * bdy, cl = cdx * cdx + cdy * cdy;
-  const Interval det =
-      adx * (bdy * cl - cdy * bl) - ady * (bdx * cl - cdx * bl) + al * (bdx * cdy - cdx * bdy);
-  return SignOf(View{det});
-}
-
+const bool kPeersRegistered = [] {
+  RegisterPredicates<NoGuard, double, SignOfDouble>("Double", false);
 #if NUXEXP_BENCH_HAVE_CGAL
-struct CgalView {
-  CGAL::Interval_nt<false> value;
-  double inf() const { return value.inf(); }
-  double sup() const { return value.sup(); }
-};
-
-void BM_InCircle_CGAL(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  CGAL::Interval_nt<false>::Protector protector;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        InCirclePeer<CGAL::Interval_nt<false>, CgalView>(points[i++ % kSets].c));
-  }
-}
-BENCHMARK(BM_InCircle_CGAL);
+  RegisterPredicates<CgalInterval::Protector, CgalInterval, SignOfCgal>("CGAL", true);
 #endif
-
 #if NUXEXP_BENCH_HAVE_BOOST
-void BM_InCircle_BoostDefault(benchmark::State& state) {
-  const auto& points = RandomPoints();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        InCirclePeer<BoostDefault, BoostView<BoostDefault>>(points[i++ % kSets].c));
-  }
-}
-BENCHMARK(BM_InCircle_BoostDefault);
+  // Boost's default policies save and restore the mode in every operation.
+  RegisterPredicates<NoGuard, BoostDefault, SignOfBoost>("BoostDefault", false);
 #endif
+  return true;
+}();
 
 // ---- Single operators ---------------------------------------------------
 
@@ -171,15 +72,15 @@ BENCHMARK(BM_InCircle_BoostDefault);
 template <OperatorKind kind>
 void CgalOperator(benchmark::State& state) {
   const std::vector<Bounds> xs = Operands(3, 1), ys = Operands(3, 2);
-  CGAL::Interval_nt<false>::Protector protector;
+  CgalInterval::Protector protector;
   size_t i = 0;
   for (auto _ : state) {
     const Bounds& a = xs[i % kSets];
     const Bounds& b = ys[i % kSets];
     ++i;
-    CGAL::Interval_nt<false> x(a.lower, a.upper);
-    if (kind == kAdd) x += CGAL::Interval_nt<false>(b.lower, b.upper);
-    if (kind == kMultiply) x *= CGAL::Interval_nt<false>(b.lower, b.upper);
+    CgalInterval x(a.lower, a.upper);
+    if (kind == kAdd) x += CgalInterval(b.lower, b.upper);
+    if (kind == kMultiply) x *= CgalInterval(b.lower, b.upper);
     benchmark::DoNotOptimize(x);
   }
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the benchmark suite with interleaved repetitions, pinned to one CPU
-# where possible, and prints a markdown table of medians and ratios to the
-# peers.
+# where possible, and prints two markdown tables of medians and ratios to
+# CGAL: the predicates, and the operators with the guard.
 #   bench/run_benchmarks.sh path/to/nuxexp_benchmarks [repetitions]
 set -euo pipefail
 binary=${1:?usage: run_benchmarks.sh BENCHMARK_BINARY [REPETITIONS]}
@@ -17,43 +17,56 @@ if command -v taskset >/dev/null && taskset -c 1 true 2>/dev/null; then pin=(tas
   --benchmark_out_format=json >/dev/null
 
 order=$("$binary" --benchmark_list_tests=true)
-python3 - "$json" "$order" <<'PY'
-import json, sys
+python3 - "$json" "$order" "$(basename "$binary")" <<'PY'
+import json, re, sys
 data = json.load(open(sys.argv[1]))
 order = sys.argv[2].splitlines()
 median = {b["run_name"]: b["real_time"] for b in data["benchmarks"]
           if b.get("aggregate_name") == "median"}
+if not median:  # a single repetition reports no aggregates
+    median = {b["run_name"]: b["real_time"] for b in data["benchmarks"]}
 ctx = data["context"]
 repetitions = data["benchmarks"][0].get("repetitions", "?")
-print(f"{ctx['num_cpus']} CPUs at {ctx['mhz_per_cpu']} MHz; medians of {repetitions} "
-      "interleaved repetitions in one run; ns per call.\n")
-print("| benchmark | mode | ns | vs CGAL (same workload) | vs Boost default |")
-print("|---|---|---:|---:|---:|")
+print(f"`{sys.argv[3]}`: {ctx['num_cpus']} CPUs at {ctx['mhz_per_cpu']} MHz; medians of "
+      f"{repetitions} interleaved repetitions in one run; ns per evaluation, and the ratio "
+      "to CGAL's time.\n")
 
-def row(name, mode):
+def cell(name, peer=None):
+    if name not in median:
+        return ""
     ns = median[name]
-    vs_cgal = vs_boost = ""
-    tag = "_NUXExpHeaderOnly" if mode == "header-only" else "_NUXExp"
-    if mode:
-        cgal = median.get(name.replace(tag, "_CGAL"))
-        boost = median.get(name.split(tag)[0] + "_BoostDefault")
-        if cgal:
-            vs_cgal = f"{ns / cgal:.2f}x CGAL's time"
-        if boost and name.endswith(tag):
-            vs_boost = f"{boost / ns:.1f}x faster"
-    label = name.removeprefix("BM_").replace(tag, "_NUXExp") if mode else name.removeprefix("BM_")
-    print(f"| {label} | {mode} | {ns:.2f} | {vs_cgal} | {vs_boost} |")
+    if peer in median:
+        return f"{ns:.2f} ({ns / median[peer]:.2f}x)"
+    return f"{ns:.2f}"
 
-# Each of the library's rows is followed by its header-only twin, from the
-# same run.
+# The predicates, one template over the number type each.
+print("| predicate | double | CGAL | header-only | compiled | Boost default |")
+print("|---|---:|---:|---:|---:|---:|")
+for predicate in ("Orient2d", "InCircle", "Orient3d", "InSphere"):
+    cgal = f"BM_{predicate}_CGAL"
+    print(f"| {predicate} | {cell(f'BM_{predicate}_Double', cgal)} | {cell(cgal)} | "
+          f"{cell(f'BM_{predicate}_NUXExpHeaderOnly', cgal)} | "
+          f"{cell(f'BM_{predicate}_NUXExp', cgal)} | {cell(f'BM_{predicate}_BoostDefault', cgal)} |")
+print()
+
+# The operators, the guard and the mode, in the order of the suite.
+print("| operation | CGAL | header-only | compiled |")
+print("|---|---:|---:|---:|")
+rows = [("Orient2d, a guard per evaluation", "BM_Orient2d_{}_GuardPerEvaluation"),
+        ("Orient2d, a nested guard per evaluation", "BM_Orient2d_{}_NestedGuardPerEvaluation")]
 for name in order:
-    if name not in median or "_NUXExpHeaderOnly" in name:
-        continue
-    if "_NUXExp" in name:
-        row(name, "compiled")
-        twin = name.replace("_NUXExp", "_NUXExpHeaderOnly", 1)
-        if twin in median:
-            row(twin, "header-only")
-    else:
-        row(name, "")
+    m = re.fullmatch(r"Operator_NUXExp/(.*)", name)
+    if m:
+        rows.append((m.group(1), "Operator_{}/" + m.group(1)))
+    m = re.fullmatch(r"BM_(Guard|SetMinusInfinityMode_AlreadyInForce|SetModes_Changing|"
+                     r"CheckRoundingForInterval_Quiet)_NUXExp", name)
+    if m:
+        rows.append((m.group(1).replace("_", " "), "BM_" + m.group(1) + "_{}"))
+for label, pattern in rows:
+    cgal = pattern.format("CGAL")
+    print(f"| {label} | {cell(cgal)} | {cell(pattern.format('NUXExpHeaderOnly'), cgal)} | "
+          f"{cell(pattern.format('NUXExp'), cgal)} |")
+for name in order:
+    if name.startswith("BM_ReadMode_") and name in median:
+        print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |")
 PY
