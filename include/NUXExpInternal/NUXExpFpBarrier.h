@@ -104,12 +104,56 @@ inline void HideFromOptimizer(BoundPair& pair) {
 #endif
 }
 
+// Several values hidden by one statement. The inliner counts every asm
+// statement as an instruction of its own, and the operators are inlined
+// into the caller's small helpers: with one statement per value, a helper
+// such as a 2 x 2 determinant grows past what the caller's compiler
+// inlines, and its intervals go through memory.
+inline void HideFromOptimizer(double& a, double& b) {
+#if defined(NUXEXP_INTERNAL_DOUBLE_REGISTER)
+  __asm__ volatile("" : NUXEXP_INTERNAL_DOUBLE_REGISTER(a), NUXEXP_INTERNAL_DOUBLE_REGISTER(b));
+#else
+  HideFromOptimizer(a);
+  HideFromOptimizer(b);
+#endif
+}
+
+inline void HideFromOptimizer(double& a, double& b, double& c, double& d) {
+#if defined(NUXEXP_INTERNAL_DOUBLE_REGISTER)
+  __asm__ volatile(""
+                   : NUXEXP_INTERNAL_DOUBLE_REGISTER(a), NUXEXP_INTERNAL_DOUBLE_REGISTER(b),
+                     NUXEXP_INTERNAL_DOUBLE_REGISTER(c), NUXEXP_INTERNAL_DOUBLE_REGISTER(d));
+#else
+  HideFromOptimizer(a, b);
+  HideFromOptimizer(c, d);
+#endif
+}
+
+inline void HideFromOptimizer(BoundPair& a, BoundPair& b) {
+#if defined(NUXEXP_INTERNAL_PAIR_REGISTER)
+  __asm__ volatile("" : NUXEXP_INTERNAL_PAIR_REGISTER(a), NUXEXP_INTERNAL_PAIR_REGISTER(b));
+#else
+  HideFromOptimizer(a);
+  HideFromOptimizer(b);
+#endif
+}
+
+inline void HideFromOptimizer(BoundPair& a, BoundPair& b, BoundPair& c, BoundPair& d) {
+#if defined(NUXEXP_INTERNAL_PAIR_REGISTER)
+  __asm__ volatile(""
+                   : NUXEXP_INTERNAL_PAIR_REGISTER(a), NUXEXP_INTERNAL_PAIR_REGISTER(b),
+                     NUXEXP_INTERNAL_PAIR_REGISTER(c), NUXEXP_INTERNAL_PAIR_REGISTER(d));
+#else
+  HideFromOptimizer(a, b);
+  HideFromOptimizer(c, d);
+#endif
+}
+
 // The four operations, each computed at run time in the mode in force, on
 // single doubles or lane by lane on pairs.
 template <typename Value, typename Operation>
 Value ComputeAtRunTime(Value a, Value b, Operation operation) {
-  HideFromOptimizer(a);
-  HideFromOptimizer(b);
+  HideFromOptimizer(a, b);
   Value result = operation(a, b);
   HideFromOptimizer(result);
   return result;
@@ -129,6 +173,19 @@ Value MultiplyAtRunTime(Value a, Value b) {
 template <typename Value>
 Value DivideAtRunTime(Value a, Value b) {
   return ComputeAtRunTime(a, b, [](Value p, Value q) { return p / q; });
+}
+
+// The four products a * c, a * d, b * c and b * d, lane by lane, at run
+// time: one barrier on the four operands and one on the four results.
+struct FourProducts {
+  BoundPair ac, ad, bc, bd;
+};
+
+inline FourProducts MultiplyFourAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
+  HideFromOptimizer(a, b, c, d);
+  FourProducts products{a * c, a * d, b * c, b * d};
+  HideFromOptimizer(products.ac, products.ad, products.bc, products.bd);
+  return products;
 }
 
 // The bit view of a pair and back: the same 128 bits.

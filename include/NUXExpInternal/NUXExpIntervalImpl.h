@@ -40,17 +40,26 @@ inline double UpperOfQuotient(double a, double b) {
   return -NUXExpPlatform::DivideAtRunTime(-a, b);
 }
 
-// Both bounds in one load: the interval is the two doubles, lower first.
-inline BoundPair BoundsOf(const NUXExpInterval& interval) {
-  static_assert(sizeof(NUXExpInterval) == sizeof(BoundPair), "an interval is two doubles");
-  BoundPair pair;
-  std::memcpy(&pair, &interval, sizeof pair);
-  return pair;
+// The bounds of both operands, each interval as a pair. Loaded one double
+// at a time, and hidden from the optimizer before they are paired: a
+// compiler that sees the pairing merges the two loads into one, and a
+// 16-byte load of an interval that was stored as two doubles (by its
+// constructor, or as a parameter passed in two registers) waits until both
+// stores reach the cache instead of taking their values from the store
+// buffer, a dozen cycles or more.
+struct OperandBounds {
+  BoundPair x, y;
+};
+
+inline OperandBounds BoundsOf(const NUXExpInterval& x, const NUXExpInterval& y) {
+  double xl = x.LowerBound(), xu = x.UpperBound(), yl = y.LowerBound(), yu = y.UpperBound();
+  NUXExpPlatform::HideFromOptimizer(xl, xu, yl, yu);
+  return {BoundPair{xl, xu}, BoundPair{yl, yu}};
 }
 
-// Both bounds in one store.
+// Both bounds stored as two doubles, as the constructors store them.
 inline void StoreBounds(NUXExpInterval& interval, BoundPair bounds) {
-  std::memcpy(static_cast<void*>(&interval), &bounds, sizeof bounds);
+  interval = NUXExpInterval(bounds[0], bounds[1]);
 }
 
 // Classification by ordered comparisons, in this order: nonnegative if
@@ -186,9 +195,9 @@ inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   const BoundPair xu = NegateLane1(__builtin_shufflevector(x, x, 1, 1));
   const BoundPair yl = __builtin_shufflevector(y, y, 0, 0);
   const BoundPair yu = __builtin_shufflevector(y, y, 1, 1);
-  const BoundPair least =
-      MinimumOfLanes(MinimumOfLanes(MultiplyAtRunTime(xl, yl), MultiplyAtRunTime(xl, yu)),
-                     MinimumOfLanes(MultiplyAtRunTime(xu, yl), MultiplyAtRunTime(xu, yu)));
+  const FourProducts corners = MultiplyFourAtRunTime(xl, xu, yl, yu);
+  const BoundPair least = MinimumOfLanes(MinimumOfLanes(corners.ac, corners.ad),
+                                         MinimumOfLanes(corners.bc, corners.bd));
   const BoundPair bounds = NegateLane1(least);
   // The sign bit of a lane is set where the fast path's bits may not be
   // the table's. With four finite bounds, the floating-point comparisons
@@ -228,7 +237,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInt
   MakeRoundingTowardMinusInfinity();
   // [xl + yl, (-xu) + (-yu)]: IEEE defines a - b as a + (-b), so lane 1 is
   // down((-xu) - yu), rounded once.
-  const BoundPair sum = AddAtRunTime(NegateLane1(BoundsOf(*this)), NegateLane1(BoundsOf(y)));
+  const OperandBounds operands = BoundsOf(*this, y);
+  const BoundPair sum = AddAtRunTime(NegateLane1(operands.x), NegateLane1(operands.y));
   const BoundPair bounds = NegateLane1(sum);
   StoreBounds(*this, bounds);
   return *this;
@@ -239,7 +249,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInt
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
   // [xl - yu, yl - xu]
-  const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
+  const OperandBounds operands = BoundsOf(*this, y);
+  const BoundPair x = operands.x, v = operands.y;
   const BoundPair difference =
       SubtractAtRunTime(__builtin_shufflevector(x, v, 0, 2), __builtin_shufflevector(v, x, 1, 3));
   const BoundPair bounds = NegateLane1(difference);
@@ -251,7 +262,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInt
   using namespace NUXExpPlatform;
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
-  const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
+  const OperandBounds operands = BoundsOf(*this, y);
+  const BoundPair x = operands.x, v = operands.y;
   const BoundPair bounds = MultiplyBounds(x, v);
   StoreBounds(*this, bounds);
   return *this;
@@ -261,7 +273,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   using namespace NUXExpPlatform;
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
-  const BoundPair x = BoundsOf(*this), v = BoundsOf(y);
+  const OperandBounds operands = BoundsOf(*this, y);
+  const BoundPair x = operands.x, v = operands.y;
   const Side divisorSide = SideOf(v[0], v[1]);
   if (divisorSide == kStraddling) {
     // The whole line, from a real division by zero so that the
