@@ -135,7 +135,7 @@ inline int ControlFloatingPoint(unsigned int* word, unsigned int value, unsigned
 //
 inline bool RoundsTowardMinusInfinity() {
   NoteControlRead();
-  return SubtractAtRunTime(-1.0, 0x1p-60) < -1.0;
+  return SubtractOpaquely(-1.0, 0x1p-60) < -1.0;
 }
 
 // The write, out of line: inside a guard it is the rare case, and inlined

@@ -175,6 +175,20 @@ Value DivideAtRunTime(Value a, Value b) {
   return ComputeAtRunTime(a, b, [](Value p, Value q) { return p / q; });
 }
 
+// a - b at run time as one statement that the compiler cannot look into,
+// for the question that every operator asks first (how the arithmetic
+// rounds): written out, the two barriers and the subtraction count as
+// three instructions more in every inlined operator. Elsewhere, the
+// barriers around a plain subtraction.
+inline double SubtractOpaquely(double a, double b) {
+#if defined(__SSE2__)
+  __asm__ volatile("subsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+#else
+  return SubtractAtRunTime(a, b);
+#endif
+}
+
 // The four products a * c, a * d, b * c and b * d, lane by lane, at run
 // time: one barrier on the four operands and one on the four results.
 struct FourProducts {
