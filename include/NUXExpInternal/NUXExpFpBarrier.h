@@ -264,14 +264,20 @@ inline int SignBitsOf(BoundPairBits bits) {
 #endif
 }
 
-// The sign bit of each lane set where the lane is infinite or NaN, from the
-// bits: an exponent field of all ones carries into the sign bit when one
-// unit is added to it. Integer arithmetic, so -ffinite-math-only cannot
-// assume the answer.
-inline BoundPairBits NonFiniteLanes(BoundPair pair) {
-  const BoundPairBits exponent = BoundPairBits{kInfinityBits, kInfinityBits};
+// The sign bit of each lane set where the lane holds -0 or a negative
+// finite value, from the bits: one unit added to the exponent field carries
+// into the sign bit exactly when that field is all ones (infinity or NaN).
+//
+//   lane              sign  exponent  sign after +1 unit  and
+//   -0 ... -DBL_MAX   1     < 7FF     1                   1
+//   -inf, -NaN        1     7FF       0                   0
+//   +0 ... +DBL_MAX   0     < 7FF     0                   0
+//   +inf, +NaN        0     7FF       1                   0
+//
+// Integer arithmetic, so -ffinite-math-only cannot assume the answer.
+inline BoundPairBits NegativeFiniteLanes(BoundPair pair) {
   const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
-  return (BitsOf(pair) & exponent) + unit;
+  return BitsOf(pair) & (BitsOf(pair) + unit);
 }
 
 }  // namespace NUXExpPlatform

@@ -178,36 +178,43 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 //         = -(min over the corners of down((-a) * b))
 // have the table's values, and can differ from its bits only in the sign
 // of a zero bound (another corner may reach that zero with the other
-// sign). One packed product forms one corner both ways:
+// sign). Four packed products form every corner both ways:
 //
-//   lane   operands     result
-//   0      a * b        down(a * b)
-//   1      (-a) * b     down((-a) * b) = -up(a * b)
+//   operands               lane 0         lane 1
+//   [xl, -xu] * [yl, yu]   down(xl * yl)  down(-xu * yu)
+//   [xl, -xu] * [yu, yl]   down(xl * yu)  down(-xu * yl)
+//   [xu, -xl] * [yl, yu]   down(xu * yl)  down(-xl * yu)
+//   [xu, -xl] * [yu, yl]   down(xu * yu)  down(-xl * yl)
 //
-// and the lane-wise minimum of the four corners is [lower, -upper], with no
-// branch on the signs. Where an operand is reversed or has a bound that is
-// infinite or NaN, or where a bound of the result is zero, the table
-// decides. The corners that the table would not form can raise the
-// underflow, overflow and inexact flags; the bounds are the table's.
+// and their lane-wise minimum is [lower, -upper], with no branch on the
+// signs. Where an operand is reversed or has a bound that is infinite or
+// NaN, or where a bound of the result is zero, the table decides. The
+// corners that the table would not form can raise the underflow, overflow
+// and inexact flags; the bounds are the table's.
 inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
-  const BoundPair xl = NegateLane1(__builtin_shufflevector(x, x, 0, 0));
-  const BoundPair xu = NegateLane1(__builtin_shufflevector(x, x, 1, 1));
-  const BoundPair yl = __builtin_shufflevector(y, y, 0, 0);
-  const BoundPair yu = __builtin_shufflevector(y, y, 1, 1);
-  const FourProducts corners = MultiplyFourAtRunTime(xl, xu, yl, yu);
+  const FourProducts corners =
+      MultiplyFourAtRunTime(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));
   const BoundPair least = MinimumOfLanes(MinimumOfLanes(corners.ac, corners.ad),
                                          MinimumOfLanes(corners.bc, corners.bd));
   const BoundPair bounds = NegateLane1(least);
-  // The sign bit of a lane is set where the fast path's bits may not be
-  // the table's. With four finite bounds, the floating-point comparisons
-  // see no NaN, whatever the compiler assumes about NaN, and a zero bound
-  // of either sign compares equal to zero, whatever it assumes about zeros.
-  const BoundPairBits reversed =
-      (BoundPairBits)(__builtin_shufflevector(x, y, 0, 2) > __builtin_shufflevector(x, y, 1, 3));
+  // Lane 0 for x, lane 1 for y: lower - upper, rounded down, is -0 or
+  // below, and not -inf, exactly when the operand is ordered with finite
+  // bounds (or, conservatively, a little less often):
+  //
+  //   operand                           lower - upper
+  //   ordered, finite                   -0 ... -DBL_MAX (-inf past it)
+  //   [+0, -0]                          +0
+  //   reversed, finite                  +min subnormal ... +DBL_MAX
+  //   an infinite bound                 +inf, -inf or NaN
+  //   a NaN bound                       NaN
+  const BoundPair spans =
+      SubtractAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(x, y, 1, 3));
+  // A zero of either sign compares equal to zero whatever the compiler
+  // assumes about zeros; with four finite bounds no NaN is compared.
   const BoundPairBits zero = (BoundPairBits)(bounds == BoundPair{0.0, 0.0});
-  const BoundPairBits doubtful = NonFiniteLanes(x) | NonFiniteLanes(y) | reversed | zero;
-  if (__builtin_expect(SignBitsOf(doubtful) != 0, 0)) return MultiplyByTable(x, y);
+  const BoundPairBits trusted = NegativeFiniteLanes(spans) & ~zero;
+  if (__builtin_expect(SignBitsOf(trusted) != 3, 0)) return MultiplyByTable(x, y);
   return bounds;
 }
 
