@@ -57,11 +57,6 @@ inline OperandBounds BoundsOf(const NUXExpInterval& x, const NUXExpInterval& y) 
   return {BoundPair{xl, xu}, BoundPair{yl, yu}};
 }
 
-// Both bounds stored as two doubles, as the constructors store them.
-inline void StoreBounds(NUXExpInterval& interval, BoundPair bounds) {
-  interval = NUXExpInterval(bounds[0], bounds[1]);
-}
-
 // Classification by ordered comparisons, in this order: nonnegative if
 // lower >= 0 (so [-0.0, 3] is), else nonpositive if upper <= 0, else
 // straddling. A NaN lower bound fails the first test. Computed without
@@ -247,7 +242,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInt
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair sum = AddAtRunTime(NegateLane1(operands.x), NegateLane1(operands.y));
   const BoundPair bounds = NegateLane1(sum);
-  StoreBounds(*this, bounds);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
   return *this;
 }
 
@@ -261,7 +257,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInt
   const BoundPair difference =
       SubtractAtRunTime(__builtin_shufflevector(x, v, 0, 2), __builtin_shufflevector(v, x, 1, 3));
   const BoundPair bounds = NegateLane1(difference);
-  StoreBounds(*this, bounds);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
   return *this;
 }
 
@@ -272,7 +269,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInt
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair x = operands.x, v = operands.y;
   const BoundPair bounds = MultiplyBounds(x, v);
-  StoreBounds(*this, bounds);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
   return *this;
 }
 
@@ -293,7 +291,8 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   const int row = 3 * divisorSide + SideOf(x[0], x[1]);
   const BoundPair bounds =
       DividePicked(x, DivisorWithZerosOfSide(v, divisorSide), LanesOf(kQuotientCorners[row]));
-  StoreBounds(*this, bounds);
+  _Lower = bounds[0];
+  _Upper = bounds[1];
   return *this;
 }
 
