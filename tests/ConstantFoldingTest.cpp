@@ -50,6 +50,28 @@ TEST_F(ConstantFoldingTest, GuardRestoresOnlyAfterTheBoundsAreComputed) {
   EXPECT_EQ(third.UpperBound(), 0.33333333333333337);
 }
 
+// A change of the mode between two operators, by the library itself or by
+// a call that the compiler sees through, must reach the second operator's
+// own question: no probe may be merged with the first one across it.
+TEST_F(ConstantFoldingTest, ModeChangedBetweenTwoOperatorsIsSeenByTheSecond) {
+  NUXExpInterval first(0.1), second(0.1);
+  first += NUXExpInterval(0.2);
+  NUXExpRounding::SetNearestMode();
+  second += NUXExpInterval(0.2);
+  const Mode afterLibraryWrite = ModeInForce();
+  std::fesetround(FE_UPWARD);
+  NUXExpInterval third(1.0);
+  third /= NUXExpInterval(3.0);
+  const Mode afterCall = ModeInForce();
+  NUXExpRounding::SetNearestMode();
+  EXPECT_EQ(afterLibraryWrite, NUXExpRounding::MinusInfinityMode);
+  EXPECT_EQ(afterCall, NUXExpRounding::MinusInfinityMode);
+  EXPECT_EQ(second.LowerBound(), 0.3);
+  EXPECT_EQ(second.UpperBound(), 0.30000000000000004);
+  EXPECT_EQ(third.LowerBound(), 0.3333333333333333);
+  EXPECT_EQ(third.UpperBound(), 0.33333333333333337);
+}
+
 TEST_F(ConstantFoldingTest, EstimateIsComputedInTheModeInForce) {
   const NUXExpInterval tie(1.0, 0x1p-53);
   NUXExpRounding::SetPlusInfinityMode();
