@@ -12,4 +12,9 @@ if [[ ! -d ${WINEPREFIX} ]]; then
   [[ -d ${WINEPREFIX} ]] || wineboot --init >/dev/null 2>&1 || true
   flock -u 9
 fi
+# A server that outlives each program by a minute: tests start one after
+# another, and a program that connects while an idle server is shutting down
+# fails with "recvmsg: Connection reset by peer". A second start only finds
+# the running server and leaves.
+wineserver -p60 >/dev/null 2>&1 || true
 exec wine "$@"
