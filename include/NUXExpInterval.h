@@ -90,10 +90,13 @@ class NUXEXP_API NUXExpInterval {
   //       // [0.3, 0.30000000000000004]
   NUXExpInterval& operator+=(const NUXExpInterval& y);
   NUXExpInterval& operator-=(const NUXExpInterval& y);
-  // Chooses the two products from the signs of both operands (nonnegative:
-  // lower >= 0; else nonpositive: upper <= 0; else straddling); only when both
-  // straddle zero are four products formed. Ties and NaN candidates there take
-  // the second candidate.
+  // The bounds of the sign table: the two products that the signs of both
+  // operands pick (nonnegative: lower >= 0; else nonpositive: upper <= 0;
+  // else straddling), or, when both straddle zero, the least and greatest of
+  // four, ties and NaN candidates taking the second. Ordered finite operands
+  // are computed as the least and greatest of all four corner products, which
+  // gives the same bits but may raise the status flags of corners that the
+  // table does not form.
   //   NUXExpInterval(-1, 2) *= NUXExpInterval(-3, 4)   // [-6, 8]
   NUXExpInterval& operator*=(const NUXExpInterval& y);
   // A divisor that straddles zero gives [-inf, +inf], computed as -1.0/0.0,
