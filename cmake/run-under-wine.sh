@@ -12,9 +12,17 @@ if [[ ! -d ${WINEPREFIX} ]]; then
   [[ -d ${WINEPREFIX} ]] || wineboot --init >/dev/null 2>&1 || true
   flock -u 9
 fi
-# A server that outlives each program by a minute: tests start one after
-# another, and a program that connects while an idle server is shutting down
-# fails with "recvmsg: Connection reset by peer". A second start only finds
-# the running server and leaves.
-wineserver -p60 >/dev/null 2>&1 || true
-exec wine "$@"
+# A program that connects while the idle server is shutting down fails at
+# once with "recvmsg: Connection reset by peer", before it has run: it is
+# started once more. Any other outcome is the program's own.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+for attempt in 1 2; do
+  status=0
+  wine "$@" 2>"$errors" || status=$?
+  if ((status != 0 && attempt == 1)) && grep -q "recvmsg: Connection reset by peer" "$errors"; then
+    continue
+  fi
+  cat "$errors" >&2
+  exit "$status"
+done
