@@ -152,6 +152,72 @@ NUXEXP_INLINE NUXExpInterval NUXExpInterval::operator-() const {
   return NUXExpInterval(-_Upper, -_Lower);
 }
 
+// x op y: a copy of x, then x op= y, so the same bits and the same switch
+// to rounding toward minus infinity. A double on either side is the point
+// interval [d, d] (the constructor from a double is implicit). Inline in
+// both forms: in the compiled one they call the exported compound operators.
+//   NUXExpInterval(1, 2) * 3.0                 // [3, 6]
+//   (NUXExpInterval(b) - a) * (NUXExpInterval(c) - a)
+inline NUXExpInterval operator+(NUXExpInterval x, const NUXExpInterval& y) {
+  x += y;
+  return x;
+}
+inline NUXExpInterval operator-(NUXExpInterval x, const NUXExpInterval& y) {
+  x -= y;
+  return x;
+}
+inline NUXExpInterval operator*(NUXExpInterval x, const NUXExpInterval& y) {
+  x *= y;
+  return x;
+}
+inline NUXExpInterval operator/(NUXExpInterval x, const NUXExpInterval& y) {
+  x /= y;
+  return x;
+}
+
+// The exact functions: they round nothing, so the rounding mode is neither
+// read nor changed. Their choices compare with the ordered IEEE meaning (on
+// the bit patterns, whatever the caller's flags): the smaller of p and q is
+// p when p < q and q otherwise, the larger p when p > q and q otherwise, so
+// ties (-0.0 and +0.0 among them) and NaN take the second. Reversed, infinite
+// and NaN bounds run through the same formulas.
+namespace NUXExpIntervalChoice {
+inline double Smaller(double p, double q) { return NUXExpPlatform::IsBelow(p, q) ? p : q; }
+inline double Larger(double p, double q) { return NUXExpPlatform::IsBelow(q, p) ? p : q; }
+}  // namespace NUXExpIntervalChoice
+
+// x if lower >= 0, else -x if upper <= 0, else [+0, larger(-lower, upper)].
+//   Abs(NUXExpInterval(-3, 2))   // [0, 3]
+inline NUXExpInterval Abs(const NUXExpInterval& x) {
+  if (NUXExpPlatform::IsAtLeastZero(x.LowerBound())) return x;
+  if (NUXExpPlatform::IsAtMostZero(x.UpperBound())) return -x;
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(-x.LowerBound(), x.UpperBound()));
+}
+
+// [smaller(xl, yl), smaller(xu, yu)]: every minimum of a value of x and one
+// of y.
+//   Min(NUXExpInterval(1, 5), NUXExpInterval(2, 3))   // [1, 3]
+inline NUXExpInterval Min(const NUXExpInterval& x, const NUXExpInterval& y) {
+  using NUXExpIntervalChoice::Smaller;
+  return NUXExpInterval(Smaller(x.LowerBound(), y.LowerBound()),
+                        Smaller(x.UpperBound(), y.UpperBound()));
+}
+
+// [larger(xl, yl), larger(xu, yu)].
+//   Max(NUXExpInterval(1, 5), NUXExpInterval(2, 3))   // [2, 5]
+inline NUXExpInterval Max(const NUXExpInterval& x, const NUXExpInterval& y) {
+  using NUXExpIntervalChoice::Larger;
+  return NUXExpInterval(Larger(x.LowerBound(), y.LowerBound()),
+                        Larger(x.UpperBound(), y.UpperBound()));
+}
+
+// [smaller(xl, yl), larger(xu, yu)]: the smallest interval holding both.
+//   Hull(NUXExpInterval(1, 2), NUXExpInterval(4, 5))   // [1, 5]
+inline NUXExpInterval Hull(const NUXExpInterval& x, const NUXExpInterval& y) {
+  return NUXExpInterval(NUXExpIntervalChoice::Smaller(x.LowerBound(), y.LowerBound()),
+                        NUXExpIntervalChoice::Larger(x.UpperBound(), y.UpperBound()));
+}
+
 NUXEXP_END_NAMESPACE
 
 #if defined(NUXEXP_HEADER_ONLY)

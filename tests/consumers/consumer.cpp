@@ -1,13 +1,18 @@
 // A client of the library: an orientation filter that must certify three
 // points that turn counterclockwise, and leave the caller's mode alone.
 #include <cstdio>
+#include <iostream>
 
+#include "NUXExpIntervalStream.h"
 #include "orientation.h"
 
 int main() {
-  const NUXExpSign_t sign = CounterclockwiseOrientation().sign;
+  const OrientationResult result = CounterclockwiseOrientation();
+  const NUXExpInterval formula = CounterclockwiseDeterminant();
   const double third = 1.0 / 3.0;  // rounds to nearest again after the guard
-  if (sign != NUXExpPositive || third != 0.3333333333333333 ||
+  std::cout << "consumer: determinant " << formula << "\n";
+  if (result.sign != NUXExpPositive || third != 0.3333333333333333 ||
+      formula.LowerBound() != result.lower || formula.UpperBound() != result.upper ||
       VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic() != 1) {
     std::printf("consumer: wrong answer\n");
     return 1;

@@ -29,6 +29,14 @@ inline OrientationResult CounterclockwiseOrientation() {
   return {abx.LowerBound(), abx.UpperBound(), abx.Sign()};
 }
 
+// The same determinant written as its formula.
+inline NUXExpInterval CounterclockwiseDeterminant() {
+  const double ax = 0.1, ay = 0.1, bx = 0.7, by = 0.2, cx = 0.3, cy = 0.9;
+  NUXExpRounding guard;
+  return (NUXExpInterval(bx) - ax) * (NUXExpInterval(cy) - ay) -
+         (NUXExpInterval(by) - ay) * (NUXExpInterval(cx) - ax);
+}
+
 }  // namespace
 
 #endif  // NUXEXP_CONSUMER_ORIENTATION_H_
