@@ -22,7 +22,7 @@ struct Bounds {
 // The row of the sign table that an operation took, for coverage: sums and
 // differences have one; a product has 9 (3 * side of x + side of y); a
 // quotient 6 by a one-signed divisor (3 * side of y + side of x) and one
-// more for a straddling divisor, whatever x is.
+// more for a straddling divisor, whatever x is; Abs one per side of x.
 struct Result {
   Bounds bounds;
   int row;
@@ -30,6 +30,7 @@ struct Result {
 
 constexpr int kProductRows = 9;
 constexpr int kQuotientRows = 7;
+constexpr int kAbsRows = 3;
 
 inline const char* const kSideNames[3] = {"nonnegative", "nonpositive", "straddling"};
 
@@ -126,8 +127,33 @@ inline Result Divide(Bounds x, Bounds y) {
   }
 }
 
-// Exact, in any mode.
+// The exact functions, in any mode. The smaller of p and q is p when p < q
+// and q otherwise, the larger p when p > q and q otherwise.
 inline Bounds Negate(Bounds x) { return {-x.upper, -x.lower}; }
+
+inline double Smaller(double p, double q) { return p < q ? p : q; }
+inline double Larger(double p, double q) { return p > q ? p : q; }
+
+inline Result Abs(Bounds x) {
+  switch (SideOf(x)) {
+    case 0:
+      return {x, 0};
+    case 1:
+      return {Negate(x), 1};
+    default:
+      return {{0.0, Larger(-x.lower, x.upper)}, 2};
+  }
+}
+
+inline Bounds Min(Bounds x, Bounds y) {
+  return {Smaller(x.lower, y.lower), Smaller(x.upper, y.upper)};
+}
+inline Bounds Max(Bounds x, Bounds y) {
+  return {Larger(x.lower, y.lower), Larger(x.upper, y.upper)};
+}
+inline Bounds Hull(Bounds x, Bounds y) {
+  return {Smaller(x.lower, y.lower), Larger(x.upper, y.upper)};
+}
 
 }  // namespace nuxexp_reference
 

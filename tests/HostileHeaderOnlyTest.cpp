@@ -83,7 +83,7 @@ class HostileHeaderOnly : public ::testing::Test {
 
   static void ExpectSameOnAllPairs(const std::vector<Bounds>& xs, const std::vector<Bounds>& ys) {
     int failures = 0;
-    for (char operation : {'+', '-', '*', '/'}) {
+    for (char operation : nuxexp_hostile::kOperations) {
       for (Mode entryMode : kAllModes) {
         for (std::size_t i = 0; i < xs.size() && failures < 10; ++i) {
           const ::testing::AssertionResult same = SameOutcome(operation, xs[i], ys[i], entryMode);

@@ -22,8 +22,12 @@ struct Outcome {
   bool positive, negative, zero;
 };
 
-// '+', '-', '*' or '/'.
+// '+', '-', '*' or '/' (compound), 'p', 's', 't' or 'd' (the binary +, -, *
+// and /), or 'a', 'n', 'x' or 'h' (Abs, Min, Max and Hull).
 Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y);
+
+// Every operation that Operate knows.
+constexpr char kOperations[] = {'+', '-', '*', '/', 'p', 's', 't', 'd', 'a', 'n', 'x', 'h'};
 
 namespace {
 
@@ -36,7 +40,15 @@ inline Outcome Operate(char operation, Bounds xBounds, Bounds yBounds) {
     if (operation == '-') x -= y;
     if (operation == '*') x *= y;
     if (operation == '/') x /= y;
+    if (operation == 'p') x = x + y;
+    if (operation == 's') x = x - y;
+    if (operation == 't') x = x * y;
+    if (operation == 'd') x = x / y;
   }
+  if (operation == 'a') x = Abs(x);
+  if (operation == 'n') x = Min(x, y);
+  if (operation == 'x') x = Max(x, y);
+  if (operation == 'h') x = Hull(x, y);
   return {x.LowerBound(), x.UpperBound(), x.Estimate(), x.Sign(),
           x.IsPositive(), x.IsNegative(), x.IsZero()};
 }

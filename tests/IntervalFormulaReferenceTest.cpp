@@ -1,10 +1,12 @@
 // Differential test against the formulas written plainly (FormulaReference.h),
 // on every input: reversed intervals, signed zeros, infinities, NaN,
 // subnormals and DBL_MAX, as well as ordered finite ones. Every fast path of
-// the operators must give the formulas' bits for all of them, whatever mode
-// was in force on entry, and leave the thread rounding toward minus
-// infinity. A NaN bound matches any NaN: IEEE 754 leaves a NaN result's sign
-// and payload open.
+// the operators and functions must give the formulas' bits for all of them,
+// whatever mode was in force on entry; the rounded ones leave the thread
+// rounding toward minus infinity, the exact ones leave the mode alone. The
+// binary forms (x op y, with a double on either side) must give the compound
+// operator's bits. A NaN bound matches any NaN: IEEE 754 leaves a NaN
+// result's sign and payload open.
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
@@ -67,7 +69,9 @@ Bounds AnyInterval(Random& random) {
 
 bool SameBits(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
 
-enum class Operator { kAdd, kSubtract, kMultiply, kDivide, kNegate };
+enum class Operator { kAdd, kSubtract, kMultiply, kDivide, kNegate, kAbs, kMin, kMax, kHull };
+
+bool IsRounded(Operator op) { return op <= Operator::kDivide; }
 
 struct OperatorCase {
   Operator op;
@@ -89,6 +93,14 @@ nuxexp_reference::Result Reference(Operator op, Bounds x, Bounds y) {
       return nuxexp_reference::Multiply(x, y);
     case Operator::kDivide:
       return nuxexp_reference::Divide(x, y);
+    case Operator::kAbs:
+      return nuxexp_reference::Abs(x);
+    case Operator::kMin:
+      return {nuxexp_reference::Min(x, y), 0};
+    case Operator::kMax:
+      return {nuxexp_reference::Max(x, y), 0};
+    case Operator::kHull:
+      return {nuxexp_reference::Hull(x, y), 0};
     case Operator::kNegate:
       break;
   }
@@ -108,15 +120,67 @@ NUXExpInterval Library(Operator op, Bounds xBounds, Bounds yBounds, bool selfAli
       return x *= operand;
     case Operator::kDivide:
       return x /= operand;
+    case Operator::kAbs:
+      return Abs(x);
+    case Operator::kMin:
+      return Min(x, operand);
+    case Operator::kMax:
+      return Max(x, operand);
+    case Operator::kHull:
+      return Hull(x, operand);
     case Operator::kNegate:
       break;
   }
   return -x;
 }
 
+// The binary forms of a rounded operator, written as a caller writes them:
+// x op y, x op (double), (double) op y.
+struct BinaryForms {
+  NUXExpInterval both, doubleRight, doubleLeft;
+};
+
+BinaryForms Binary(Operator op, const NUXExpInterval& x, const NUXExpInterval& y, double d) {
+  switch (op) {
+    case Operator::kAdd:
+      return {x + y, x + d, d + y};
+    case Operator::kSubtract:
+      return {x - y, x - d, d - y};
+    case Operator::kMultiply:
+      return {x * y, x * d, d * y};
+    default:
+      return {x / y, x / d, d / y};
+  }
+}
+
+// Each binary form against the compound operator on the same operands, bit
+// for bit, and the mode it leaves. Empty when all agree.
+std::string CheckBinaryForms(Operator op, Bounds xBounds, Bounds yBounds, Mode entryMode) {
+  const NUXExpInterval x(xBounds.lower, xBounds.upper), y(yBounds.lower, yBounds.upper);
+  const double d = yBounds.lower;
+  SetModeDirectly(entryMode);
+  const BinaryForms forms = Binary(op, x, y, d);
+  const Mode modeAfter = ModeInForce();
+  SetModeDirectly(entryMode);
+  const NUXExpInterval both = Library(op, xBounds, yBounds, false);
+  SetModeDirectly(entryMode);
+  const NUXExpInterval doubleRight = Library(op, xBounds, {d, d}, false);
+  SetModeDirectly(entryMode);
+  const NUXExpInterval doubleLeft = Library(op, {d, d}, yBounds, false);
+  const auto same = [](const NUXExpInterval& a, const NUXExpInterval& b) {
+    return SameBits(a.LowerBound(), b.LowerBound()) && SameBits(a.UpperBound(), b.UpperBound());
+  };
+  if (modeAfter != NUXExpRounding::MinusInfinityMode) return "left the mode elsewhere";
+  if (!same(forms.both, both)) return "x op y differs from x op= y";
+  if (!same(forms.doubleRight, doubleRight)) return "x op d differs from x op= [d, d]";
+  if (!same(forms.doubleLeft, doubleLeft)) return "d op y differs from [d, d] op= y";
+  return "";
+}
+
 int RowsOf(Operator op) {
   return op == Operator::kMultiply ? nuxexp_reference::kProductRows
          : op == Operator::kDivide ? nuxexp_reference::kQuotientRows
+         : op == Operator::kAbs    ? nuxexp_reference::kAbsRows
                                    : 1;
 }
 
@@ -129,6 +193,7 @@ std::string RowName(Operator op, int row) {
     if (row == 6) return "y straddling";
     return std::string("y ") + kSideNames[row / 3] + ", x " + kSideNames[row % 3];
   }
+  if (op == Operator::kAbs) return std::string("x ") + kSideNames[row];
   return "the formula";
 }
 
@@ -143,7 +208,8 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
   long mismatches = 0;
   std::string firstFew;
   for (long i = 0; i < cases; ++i) {
-    const bool selfAliased = param.op != Operator::kNegate && random.Below(16) == 0;
+    const bool selfAliased =
+        param.op != Operator::kNegate && param.op != Operator::kAbs && random.Below(16) == 0;
     const Bounds x = AnyInterval(random);
     const Bounds y = selfAliased ? x : AnyInterval(random);
     SetModeDirectly(NUXExpRounding::MinusInfinityMode);
@@ -153,8 +219,7 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
       SetModeDirectly(entryMode);
       const NUXExpInterval computed = Library(param.op, x, y, selfAliased);
       const Mode modeAfter = ModeInForce();
-      const Mode modeWanted =
-          param.op == Operator::kNegate ? entryMode : NUXExpRounding::MinusInfinityMode;
+      const Mode modeWanted = IsRounded(param.op) ? NUXExpRounding::MinusInfinityMode : entryMode;
       if (SameBits(computed.LowerBound(), expected.bounds.lower) &&
           SameBits(computed.UpperBound(), expected.bounds.upper) && modeAfter == modeWanted) {
         continue;
@@ -170,6 +235,20 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
                     ModeName(entryMode), Bits(computed.LowerBound()), Bits(computed.UpperBound()),
                     ModeName(modeAfter), Bits(expected.bounds.lower), Bits(expected.bounds.upper),
                     ModeName(modeWanted));
+      firstFew += line;
+    }
+    if (!IsRounded(param.op) || selfAliased) continue;
+    for (Mode entryMode : kAllModes) {
+      const std::string fault = CheckBinaryForms(param.op, x, y, entryMode);
+      if (fault.empty()) continue;
+      if (++mismatches > 10) continue;
+      SetModeDirectly(NUXExpRounding::NearestMode);
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "[%016" PRIx64 ", %016" PRIx64 "] %c [%016" PRIx64 ", %016" PRIx64
+                    "] from %s: %s\n",
+                    Bits(x.lower), Bits(x.upper), param.symbol[0], Bits(y.lower), Bits(y.upper),
+                    ModeName(entryMode), fault.c_str());
       firstFew += line;
     }
   }
@@ -188,7 +267,11 @@ INSTANTIATE_TEST_SUITE_P(AllOperators, IntervalFormulaReferenceTest,
                                            OperatorCase{Operator::kSubtract, "Subtract", "-="},
                                            OperatorCase{Operator::kMultiply, "Multiply", "*="},
                                            OperatorCase{Operator::kDivide, "Divide", "/="},
-                                           OperatorCase{Operator::kNegate, "Negate", "-"}),
+                                           OperatorCase{Operator::kNegate, "Negate", "-"},
+                                           OperatorCase{Operator::kAbs, "Abs", "Abs"},
+                                           OperatorCase{Operator::kMin, "Min", "Min"},
+                                           OperatorCase{Operator::kMax, "Max", "Max"},
+                                           OperatorCase{Operator::kHull, "Hull", "Hull"}),
                          CaseName);
 
 }  // namespace

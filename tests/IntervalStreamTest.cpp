@@ -1,0 +1,60 @@
+// Stream output: the text of an interval, read back to the same doubles,
+// and the stream left as it was found.
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+#include "DifferentialSupport.h"
+#include "NUXExpIntervalStream.h"
+
+namespace {
+
+std::string TextOf(const NUXExpInterval& x) {
+  std::ostringstream out;
+  out << x;
+  return out.str();
+}
+
+TEST(IntervalStreamTest, WritesBothBoundsInBrackets) {
+  const struct {
+    NUXExpInterval interval;
+    const char* text;
+  } cases[] = {
+      {NUXExpInterval(1, 2), "[1, 2]"},
+      {NUXExpInterval(0.1, 0.5), "[0.10000000000000001, 0.5]"},
+      {NUXExpInterval(-0.0, 0.0), "[-0, 0]"},
+      {NUXExpInterval(), "[666, -666]"},
+      {NUXExpInterval(4.9406564584124654e-324, 1e300),
+       "[4.9406564584124654e-324, 1.0000000000000001e+300]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TextOf(c.interval), c.text);
+}
+
+TEST(IntervalStreamTest, ReadsBackAsTheSameDoubles) {
+  nuxexp_differential::Random random(0x57BEA3u);
+  for (int i = 0; i < 20000; ++i) {
+    const NUXExpInterval x = nuxexp_differential::AdversarialInterval(random);
+    const std::string text = TextOf(x);
+    ASSERT_EQ(text.front(), '[');
+    const char* lower = text.c_str() + 1;
+    char* end = nullptr;
+    const double readLower = std::strtod(lower, &end);
+    ASSERT_EQ(std::string(end, 2), ", ") << text;
+    const double readUpper = std::strtod(end + 2, &end);
+    EXPECT_EQ(std::string(end), "]") << text;
+    EXPECT_EQ(Bits(readLower), Bits(x.LowerBound())) << text;
+    EXPECT_EQ(Bits(readUpper), Bits(x.UpperBound())) << text;
+  }
+}
+
+TEST(IntervalStreamTest, WidthAppliesToTheWholeTextAndTheFormatStays) {
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(2);
+  out << std::setw(12) << NUXExpInterval(1, 2) << ' ' << 0.125;
+  EXPECT_EQ(out.str(), "      [1, 2] 0.12");
+  EXPECT_EQ(out.precision(), 2);
+  EXPECT_TRUE(out.flags() & std::ios_base::fixed);
+}
+
+}  // namespace
