@@ -1,6 +1,6 @@
 // Stream output: the text of an interval, read back to the same doubles,
 // and the stream left as it was found.
-#include <cstdlib>
+#include <charconv>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -22,11 +22,15 @@ TEST(IntervalStreamTest, WritesBothBoundsInBrackets) {
     const char* text;
   } cases[] = {
       {NUXExpInterval(1, 2), "[1, 2]"},
-      {NUXExpInterval(0.1, 0.5), "[0.10000000000000001, 0.5]"},
+      {NUXExpInterval(0.1, 0.30000000000000004), "[0.1, 0.30000000000000004]"},
       {NUXExpInterval(-0.0, 0.0), "[-0, 0]"},
       {NUXExpInterval(), "[666, -666]"},
-      {NUXExpInterval(4.9406564584124654e-324, 1e300),
-       "[4.9406564584124654e-324, 1.0000000000000001e+300]"},
+      {NUXExpInterval(-std::numeric_limits<double>::infinity(),
+                      std::numeric_limits<double>::infinity()),
+       "[-inf, inf]"},
+      {NUXExpInterval(4.9406564584124654e-324, 1e300), "[5e-324, 1e+300]"},
+      {NUXExpInterval(-2.2250738585072014e-308, -1.7976931348623157e308),
+       "[-2.2250738585072014e-308, -1.7976931348623157e+308]"},
   };
   for (const auto& c : cases) EXPECT_EQ(TextOf(c.interval), c.text);
 }
@@ -37,11 +41,11 @@ TEST(IntervalStreamTest, ReadsBackAsTheSameDoubles) {
     const NUXExpInterval x = nuxexp_differential::AdversarialInterval(random);
     const std::string text = TextOf(x);
     ASSERT_EQ(text.front(), '[');
-    const char* lower = text.c_str() + 1;
-    char* end = nullptr;
-    const double readLower = std::strtod(lower, &end);
+    const char* last = text.data() + text.size();
+    double readLower = 0, readUpper = 0;
+    const char* end = std::from_chars(text.data() + 1, last, readLower).ptr;
     ASSERT_EQ(std::string(end, 2), ", ") << text;
-    const double readUpper = std::strtod(end + 2, &end);
+    end = std::from_chars(end + 2, last, readUpper).ptr;
     EXPECT_EQ(std::string(end), "]") << text;
     EXPECT_EQ(Bits(readLower), Bits(x.LowerBound())) << text;
     EXPECT_EQ(Bits(readUpper), Bits(x.UpperBound())) << text;
