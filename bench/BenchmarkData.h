@@ -107,6 +107,14 @@ Number InSphere(const double* c) {
                                                       Point3At(c + 9), Point3At(c + 12));
 }
 
+// Orient2d written as its formula with the binary operators, for the number
+// types that have them: the temporaries must cost nothing over the helpers.
+template <typename Number>
+Number Orient2dFormula(const double* c) {
+  return (Number(c[2]) - c[0]) * (Number(c[5]) - c[1]) -
+         (Number(c[3]) - c[1]) * (Number(c[4]) - c[0]);
+}
+
 // One predicate over the random point sets, its sign read by Sign (each
 // number type's own), inside one Guard held around the loop.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
@@ -136,6 +144,8 @@ template <typename Guard, typename Number, int (*Sign)(const Number&)>
 void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
   benchmark::RegisterBenchmark(("BM_Orient2d_" + name).c_str(),
                                RunPredicate<Guard, Number, Orient2d<Number>, Sign>);
+  benchmark::RegisterBenchmark(("BM_Orient2dFormula_" + name).c_str(),
+                               RunPredicate<Guard, Number, Orient2dFormula<Number>, Sign>);
   benchmark::RegisterBenchmark(("BM_InCircle_" + name).c_str(),
                                RunPredicate<Guard, Number, InCircle<Number>, Sign>);
   benchmark::RegisterBenchmark(("BM_Orient3d_" + name).c_str(),

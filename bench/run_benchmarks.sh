@@ -42,7 +42,7 @@ def cell(name, peer=None):
 # The predicates, one template over the number type each.
 print("| predicate | double | CGAL | header-only | compiled | Boost default |")
 print("|---|---:|---:|---:|---:|---:|")
-for predicate in ("Orient2d", "InCircle", "Orient3d", "InSphere"):
+for predicate in ("Orient2d", "Orient2dFormula", "InCircle", "Orient3d", "InSphere"):
     cgal = f"BM_{predicate}_CGAL"
     print(f"| {predicate} | {cell(f'BM_{predicate}_Double', cgal)} | {cell(cgal)} | "
           f"{cell(f'BM_{predicate}_NUXExpHeaderOnly', cgal)} | "
