@@ -175,6 +175,24 @@ Value DivideAtRunTime(Value a, Value b) {
   return ComputeAtRunTime(a, b, [](Value p, Value q) { return p / q; });
 }
 
+// The square root at run time in the mode in force, correctly rounded in it
+// as IEEE requires.
+inline double SqrtAtRunTime(double a) {
+  HideFromOptimizer(a);
+  double root = __builtin_sqrt(a);
+  HideFromOptimizer(root);
+  return root;
+}
+
+// The next double above a nonnegative finite one, from the bits: +0 gives
+// the smallest subnormal.
+inline double NextAbove(double value) {
+  const std::uint64_t bits = BitsOf(value) + 1;
+  double next;
+  __builtin_memcpy(&next, &bits, sizeof next);
+  return next;
+}
+
 // a - b at run time as one statement that the compiler cannot look into,
 // for the question that every operator asks first (how the arithmetic
 // rounds): written out, the two barriers and the subtraction count as

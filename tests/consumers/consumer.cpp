@@ -3,16 +3,23 @@
 #include <cstdio>
 #include <iostream>
 
+#include "NUXExpIntervalFunctions.h"
 #include "NUXExpIntervalStream.h"
 #include "orientation.h"
 
 int main() {
   const OrientationResult result = CounterclockwiseOrientation();
   const NUXExpInterval formula = CounterclockwiseDeterminant();
+  NUXExpInterval root;
+  {
+    NUXExpRounding guard;
+    root = Sqrt(Square(NUXExpInterval(3.0)));
+  }
   const double third = 1.0 / 3.0;  // rounds to nearest again after the guard
   std::cout << "consumer: determinant " << formula << "\n";
   if (result.sign != NUXExpPositive || third != 0.3333333333333333 ||
       formula.LowerBound() != result.lower || formula.UpperBound() != result.upper ||
+      root.LowerBound() != 3.0 || root.UpperBound() != 3.0 ||
       VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic() != 1) {
     std::printf("consumer: wrong answer\n");
     return 1;

@@ -1,0 +1,71 @@
+// Square and Sqrt of NUXExpInterval. They round, and are compiled inline in
+// your code in both forms of the library (the shared library exports nothing
+// more), under the same barriers as the operators, so that your compiler's
+// flags cannot bend them. They need g++ or clang, as the header-only form
+// does. Like the compound operators, each makes rounding toward minus
+// infinity the mode in force (writing the control state only if another mode
+// is in force) and leaves it there; hold an NUXExpRounding guard.
+//
+//   Square(NUXExpInterval(-1, 2))   // [0, 4], where the product gives [-2, 4]
+//   Sqrt(NUXExpInterval(2))         // [1.4142135623730949, 1.4142135623730951]
+#ifndef NUXEXP_INTERVAL_FUNCTIONS_H_
+#define NUXEXP_INTERVAL_FUNCTIONS_H_
+
+#include <limits>
+
+#include "NUXExpInternal/NUXExpControlWord.h"
+#include "NUXExpInternal/NUXExpFpBarrier.h"
+#include "NUXExpInterval.h"
+
+NUXEXP_BEGIN_NAMESPACE
+
+// The tightest enclosure of the squares: classified as the product
+// classifies (nonnegative if lower >= 0, else nonpositive if upper <= 0,
+// else straddling),
+//   nonnegative   [down(xl * xl), up(xu * xu)]
+//   nonpositive   [down(xu * xu), up(xl * xl)]
+//   straddling    [+0, larger(up(xl * xl), up(xu * xu))]
+// with up(a * a) = -down((-a) * a), and larger(p, q) p when p > q, else q.
+// Reversed, infinite and NaN bounds run through the same rows.
+inline NUXExpInterval Square(const NUXExpInterval& x) {
+  using namespace NUXExpPlatform;
+  MakeRoundingTowardMinusInfinity();
+  double xl = x.LowerBound(), xu = x.UpperBound();
+  HideFromOptimizer(xl, xu);
+  if (IsAtLeastZero(xl) || IsAtMostZero(xu)) {
+    // [a, -b] * [a, b] = [down(a * a), -up(b * b)], a the bound nearer zero.
+    const BoundPair ab = IsAtLeastZero(xl) ? BoundPair{xl, xu} : BoundPair{xu, xl};
+    const BoundPair bounds = NegateLane1(MultiplyAtRunTime(NegateLane1(ab), ab));
+    return NUXExpInterval(bounds[0], bounds[1]);
+  }
+  const BoundPair bounds = BoundPair{xl, xu};
+  const BoundPair ups = NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds));
+  return NUXExpInterval(0.0, IsBelow(ups[1], ups[0]) ? ups[0] : ups[1]);
+}
+
+// The tightest enclosure of the square roots of the part of x at or above
+// zero:
+//   upper < 0         [NaN, NaN]
+//   otherwise         [down(sqrt(l)), up(sqrt(xu))], l = +0 if lower < 0,
+//                     else lower
+// Both comparisons are ordered: a NaN bound fails them, and its root is
+// NaN. up(sqrt(u)) is s = down(sqrt(u)) when s * s = u exactly, else the
+// next double above s; down(s * s) < u tells them apart, since s * s <= u.
+inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
+  using namespace NUXExpPlatform;
+  MakeRoundingTowardMinusInfinity();
+  double xl = x.LowerBound(), xu = x.UpperBound();
+  HideFromOptimizer(xl, xu);
+  if (IsBelowZero(xu)) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return NUXExpInterval(nan, nan);
+  }
+  const double lower = SqrtAtRunTime(IsBelowZero(xl) ? 0.0 : xl);
+  const double root = SqrtAtRunTime(xu);
+  const bool inexact = IsBelow(MultiplyAtRunTime(root, root), xu);
+  return NUXExpInterval(lower, inexact ? NextAbove(root) : root);
+}
+
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_INTERVAL_FUNCTIONS_H_
