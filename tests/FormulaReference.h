@@ -13,6 +13,10 @@
 #ifndef NUXEXP_TESTS_FORMULA_REFERENCE_H_
 #define NUXEXP_TESTS_FORMULA_REFERENCE_H_
 
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
 namespace nuxexp_reference {
 
 struct Bounds {
@@ -31,6 +35,8 @@ struct Result {
 constexpr int kProductRows = 9;
 constexpr int kQuotientRows = 7;
 constexpr int kAbsRows = 3;
+constexpr int kSquareRows = 3;
+constexpr int kSqrtRows = 3;
 
 inline const char* const kSideNames[3] = {"nonnegative", "nonpositive", "straddling"};
 
@@ -125,6 +131,39 @@ inline Result Divide(Bounds x, Bounds y) {
     default:  // y nonpositive, x straddling
       return {{Down(xu, '/', yu), Up(xl, '/', yu)}, row};
   }
+}
+
+// One row per side of x, as the product classifies.
+inline Result Square(Bounds x) {
+  const double xl = x.lower, xu = x.upper;
+  switch (SideOf(x)) {
+    case 0:
+      return {{Down(xl, '*', xl), Up(xu, '*', xu)}, 0};
+    case 1:
+      return {{Down(xu, '*', xu), Up(xl, '*', xl)}, 1};
+    default: {
+      const double p = Up(xl, '*', xl), q = Up(xu, '*', xu);
+      return {{0.0, p > q ? p : q}, 2};
+    }
+  }
+}
+
+// The root of the part at or above zero: NaN bounds when upper < 0, a lower
+// bound below zero taken as +0. The upper root is computed rounding up
+// itself, for a judge that shares nothing with the library's way to it; the
+// thread rounds down again afterwards.
+inline double HiddenSqrt(double a) { return Hidden(std::sqrt(Hidden(a))); }
+
+inline Result Sqrt(Bounds x) {
+  if (x.upper < 0) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {{nan, nan}, 0};
+  }
+  const double lower = HiddenSqrt(x.lower < 0 ? 0.0 : x.lower);
+  std::fesetround(FE_UPWARD);
+  const double upper = HiddenSqrt(x.upper);
+  std::fesetround(FE_DOWNWARD);
+  return {{lower, upper}, x.lower < 0 ? 1 : 2};
 }
 
 // The exact functions, in any mode. The smaller of p and q is p when p < q

@@ -6,6 +6,7 @@
 #define NUXEXP_TESTS_HOSTILE_KERNEL_H_
 
 #include "NUXExpInterval.h"
+#include "NUXExpIntervalFunctions.h"
 #include "NUXExpRounding.h"
 
 namespace nuxexp_hostile {
@@ -23,11 +24,13 @@ struct Outcome {
 };
 
 // '+', '-', '*' or '/' (compound), 'p', 's', 't' or 'd' (the binary +, -, *
-// and /), or 'a', 'n', 'x' or 'h' (Abs, Min, Max and Hull).
+// and /), 'q' or 'r' (Square and Sqrt), or 'a', 'n', 'x' or 'h' (Abs, Min,
+// Max and Hull).
 Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y);
 
 // Every operation that Operate knows.
-constexpr char kOperations[] = {'+', '-', '*', '/', 'p', 's', 't', 'd', 'a', 'n', 'x', 'h'};
+constexpr char kOperations[] = {'+', '-', '*', '/', 'p', 's', 't',
+                                'd', 'q', 'r', 'a', 'n', 'x', 'h'};
 
 namespace {
 
@@ -44,6 +47,8 @@ inline Outcome Operate(char operation, Bounds xBounds, Bounds yBounds) {
     if (operation == 's') x = x - y;
     if (operation == 't') x = x * y;
     if (operation == 'd') x = x / y;
+    if (operation == 'q') x = Square(x);
+    if (operation == 'r') x = Sqrt(x);
   }
   if (operation == 'a') x = Abs(x);
   if (operation == 'n') x = Min(x, y);

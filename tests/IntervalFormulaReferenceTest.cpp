@@ -16,6 +16,7 @@
 
 #include "DifferentialSupport.h"
 #include "FormulaReference.h"
+#include "NUXExpIntervalFunctions.h"
 
 #if !defined(NUXEXP_FORMULA_REFERENCE_CASES)
 #define NUXEXP_FORMULA_REFERENCE_CASES 1048576
@@ -69,9 +70,26 @@ Bounds AnyInterval(Random& random) {
 
 bool SameBits(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
 
-enum class Operator { kAdd, kSubtract, kMultiply, kDivide, kNegate, kAbs, kMin, kMax, kHull };
+enum class Operator {
+  kAdd,
+  kSubtract,
+  kMultiply,
+  kDivide,
+  kSquare,
+  kSqrt,
+  kNegate,
+  kAbs,
+  kMin,
+  kMax,
+  kHull
+};
 
-bool IsRounded(Operator op) { return op <= Operator::kDivide; }
+bool IsRounded(Operator op) { return op <= Operator::kSqrt; }
+bool HasBinaryForms(Operator op) { return op <= Operator::kDivide; }
+bool IsUnary(Operator op) {
+  return op == Operator::kNegate || op == Operator::kAbs || op == Operator::kSquare ||
+         op == Operator::kSqrt;
+}
 
 struct OperatorCase {
   Operator op;
@@ -93,6 +111,10 @@ nuxexp_reference::Result Reference(Operator op, Bounds x, Bounds y) {
       return nuxexp_reference::Multiply(x, y);
     case Operator::kDivide:
       return nuxexp_reference::Divide(x, y);
+    case Operator::kSquare:
+      return nuxexp_reference::Square(x);
+    case Operator::kSqrt:
+      return nuxexp_reference::Sqrt(x);
     case Operator::kAbs:
       return nuxexp_reference::Abs(x);
     case Operator::kMin:
@@ -120,6 +142,10 @@ NUXExpInterval Library(Operator op, Bounds xBounds, Bounds yBounds, bool selfAli
       return x *= operand;
     case Operator::kDivide:
       return x /= operand;
+    case Operator::kSquare:
+      return Square(x);
+    case Operator::kSqrt:
+      return Sqrt(x);
     case Operator::kAbs:
       return Abs(x);
     case Operator::kMin:
@@ -181,6 +207,8 @@ int RowsOf(Operator op) {
   return op == Operator::kMultiply ? nuxexp_reference::kProductRows
          : op == Operator::kDivide ? nuxexp_reference::kQuotientRows
          : op == Operator::kAbs    ? nuxexp_reference::kAbsRows
+         : op == Operator::kSquare ? nuxexp_reference::kSquareRows
+         : op == Operator::kSqrt   ? nuxexp_reference::kSqrtRows
                                    : 1;
 }
 
@@ -193,7 +221,11 @@ std::string RowName(Operator op, int row) {
     if (row == 6) return "y straddling";
     return std::string("y ") + kSideNames[row / 3] + ", x " + kSideNames[row % 3];
   }
-  if (op == Operator::kAbs) return std::string("x ") + kSideNames[row];
+  if (op == Operator::kAbs || op == Operator::kSquare) return std::string("x ") + kSideNames[row];
+  if (op == Operator::kSqrt) {
+    const char* const names[] = {"upper below zero", "lower below zero", "both at or above zero"};
+    return names[row];
+  }
   return "the formula";
 }
 
@@ -208,8 +240,7 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
   long mismatches = 0;
   std::string firstFew;
   for (long i = 0; i < cases; ++i) {
-    const bool selfAliased =
-        param.op != Operator::kNegate && param.op != Operator::kAbs && random.Below(16) == 0;
+    const bool selfAliased = !IsUnary(param.op) && random.Below(16) == 0;
     const Bounds x = AnyInterval(random);
     const Bounds y = selfAliased ? x : AnyInterval(random);
     SetModeDirectly(NUXExpRounding::MinusInfinityMode);
@@ -237,7 +268,7 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
                     ModeName(modeWanted));
       firstFew += line;
     }
-    if (!IsRounded(param.op) || selfAliased) continue;
+    if (!HasBinaryForms(param.op) || selfAliased) continue;
     for (Mode entryMode : kAllModes) {
       const std::string fault = CheckBinaryForms(param.op, x, y, entryMode);
       if (fault.empty()) continue;
@@ -267,6 +298,8 @@ INSTANTIATE_TEST_SUITE_P(AllOperators, IntervalFormulaReferenceTest,
                                            OperatorCase{Operator::kSubtract, "Subtract", "-="},
                                            OperatorCase{Operator::kMultiply, "Multiply", "*="},
                                            OperatorCase{Operator::kDivide, "Divide", "/="},
+                                           OperatorCase{Operator::kSquare, "Square", "Square"},
+                                           OperatorCase{Operator::kSqrt, "Sqrt", "Sqrt"},
                                            OperatorCase{Operator::kNegate, "Negate", "-"},
                                            OperatorCase{Operator::kAbs, "Abs", "Abs"},
                                            OperatorCase{Operator::kMin, "Min", "Min"},
