@@ -180,7 +180,8 @@ inline NUXExpInterval operator/(NUXExpInterval x, const NUXExpInterval& y) {
 // the bit patterns, whatever the caller's flags): the smaller of p and q is
 // p when p < q and q otherwise, the larger p when p > q and q otherwise, so
 // ties (-0.0 and +0.0 among them) and NaN take the second. Reversed, infinite
-// and NaN bounds run through the same formulas.
+// and NaN bounds run through the same formulas. The same two choices pick
+// the bounds of a product of two straddling intervals and of a square.
 namespace NUXExpIntervalChoice {
 inline double Smaller(double p, double q) { return NUXExpPlatform::IsBelow(p, q) ? p : q; }
 inline double Larger(double p, double q) { return NUXExpPlatform::IsBelow(q, p) ? p : q; }

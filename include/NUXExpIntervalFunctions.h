@@ -40,7 +40,7 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
   }
   const BoundPair bounds = BoundPair{xl, xu};
   const BoundPair ups = NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds));
-  return NUXExpInterval(0.0, IsBelow(ups[1], ups[0]) ? ups[0] : ups[1]);
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(ups[0], ups[1]));
 }
 
 // The tightest enclosure of the square roots of the part of x at or above

@@ -4,8 +4,6 @@
 #ifndef NUXEXP_INTERNAL_INTERVAL_IMPL_H_
 #define NUXEXP_INTERNAL_INTERVAL_IMPL_H_
 
-#include <cstring>
-
 #include "../NUXExpInterval.h"
 #include "NUXExpControlWord.h"
 #include "NUXExpFpBarrier.h"
@@ -152,8 +150,8 @@ inline BoundPair MultiplyBothStraddling(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
   const BoundPair lowers = MultiplyAtRunTime(SwapLanes(x), y);
   const BoundPair uppers = NegateBoth(MultiplyAtRunTime(NegateBoth(x), y));
-  return BoundPair{IsBelow(lowers[0], lowers[1]) ? lowers[0] : lowers[1],
-                   IsBelow(uppers[1], uppers[0]) ? uppers[0] : uppers[1]};
+  return BoundPair{NUXExpIntervalChoice::Smaller(lowers[0], lowers[1]),
+                   NUXExpIntervalChoice::Larger(uppers[0], uppers[1])};
 }
 
 // Any product, by the row of the table that the ordered comparisons give.
