@@ -76,9 +76,9 @@ std::vector<Bounds> Operands(int signClass, std::uint64_t seed) {
 
 // ---- The four predicates, as users write them ---------------------------
 //
-// One template over the number type each, built from small helpers (a
-// difference, a 2 x 2 determinant, a squared length: examples/Determinants.h),
-// and the same template for every number type measured.
+// One template over the number type each, written as its formula with the
+// binary operators and Square (examples/Determinants.h), and the same
+// template for every number type measured.
 
 template <typename Number>
 Number Orient2d(const double* c) {
@@ -107,12 +107,21 @@ Number InSphere(const double* c) {
                                                       Point3At(c + 9), Point3At(c + 12));
 }
 
-// Orient2d written as its formula with the binary operators, for the number
-// types that have them: the temporaries must cost nothing over the helpers.
+// Orient2d written with the compound operators and named temporaries, the
+// form that needs no binary operator: the formula's temporaries must cost
+// nothing over it.
 template <typename Number>
-Number Orient2dFormula(const double* c) {
-  return (Number(c[2]) - c[0]) * (Number(c[5]) - c[1]) -
-         (Number(c[3]) - c[1]) * (Number(c[4]) - c[0]);
+Number Orient2dCompound(const double* c) {
+  const Number ax(c[0]), ay(c[1]);
+  Number abx(c[2]), aby(c[3]), acx(c[4]), acy(c[5]);
+  abx -= ax;
+  aby -= ay;
+  acx -= ax;
+  acy -= ay;
+  abx *= acy;
+  aby *= acx;
+  abx -= aby;
+  return abx;
 }
 
 // One predicate over the random point sets, its sign read by Sign (each
@@ -144,8 +153,8 @@ template <typename Guard, typename Number, int (*Sign)(const Number&)>
 void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
   benchmark::RegisterBenchmark(("BM_Orient2d_" + name).c_str(),
                                RunPredicate<Guard, Number, Orient2d<Number>, Sign>);
-  benchmark::RegisterBenchmark(("BM_Orient2dFormula_" + name).c_str(),
-                               RunPredicate<Guard, Number, Orient2dFormula<Number>, Sign>);
+  benchmark::RegisterBenchmark(("BM_Orient2dCompound_" + name).c_str(),
+                               RunPredicate<Guard, Number, Orient2dCompound<Number>, Sign>);
   benchmark::RegisterBenchmark(("BM_InCircle_" + name).c_str(),
                                RunPredicate<Guard, Number, InCircle<Number>, Sign>);
   benchmark::RegisterBenchmark(("BM_Orient3d_" + name).c_str(),

@@ -25,6 +25,22 @@
 #include <boost/numeric/interval.hpp>
 #endif
 
+// Each peer's own tight square, under the name that the predicates call, so
+// that its squared lengths are as good as it offers.
+#if NUXEXP_BENCH_HAVE_CGAL
+namespace CGAL {
+inline Interval_nt<false> Square(const Interval_nt<false>& x) { return square(x); }
+}  // namespace CGAL
+#endif
+#if NUXEXP_BENCH_HAVE_BOOST
+namespace boost::numeric {
+template <typename T, typename Policies>
+interval<T, Policies> Square(const interval<T, Policies>& x) {
+  return square(x);
+}
+}  // namespace boost::numeric
+#endif
+
 namespace {
 
 // ---- The predicates on the peers and on plain double ----------------------

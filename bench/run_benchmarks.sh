@@ -39,10 +39,10 @@ def cell(name, peer=None):
         return f"{ns:.2f} ({ns / median[peer]:.2f}x)"
     return f"{ns:.2f}"
 
-# The predicates, one template over the number type each.
+# The predicates, one template over the number type each, as formulas.
 print("| predicate | double | CGAL | header-only | compiled | Boost default |")
 print("|---|---:|---:|---:|---:|---:|")
-for predicate in ("Orient2d", "Orient2dFormula", "InCircle", "Orient3d", "InSphere"):
+for predicate in ("Orient2d", "Orient2dCompound", "InCircle", "Orient3d", "InSphere"):
     cgal = f"BM_{predicate}_CGAL"
     print(f"| {predicate} | {cell(f'BM_{predicate}_Double', cgal)} | {cell(cgal)} | "
           f"{cell(f'BM_{predicate}_NUXExpHeaderOnly', cgal)} | "

@@ -1,7 +1,8 @@
-// The four predicates' determinants, each written once for any number type
-// with compound arithmetic that is constructible from a double: double
-// (plain floating point), NUXExpInterval (the filter) and mpq_class (the
-// exact stage) all compute the very same expression.
+// The four predicates' determinants, each written once as its formula for
+// any number type with the arithmetic operators, a double on their right,
+// and construction from a double: double (plain floating point),
+// NUXExpInterval (the filter) and mpq_class (the exact stage) all compute
+// the very same expression.
 //
 //   Orient2dDeterminant<double>({0, 0}, {1, 0}, {0, 1})   // 1.0
 #ifndef NUXEXP_EXAMPLES_DETERMINANTS_H_
@@ -26,30 +27,16 @@ inline Point3 Point3At(const double* c) { return {c[0], c[1], c[2]}; }
 
 namespace determinants {
 
+// x * x, for the number types without a Square of their own (double,
+// mpq_class). NUXExpInterval's own (NUXExpIntervalFunctions.h), found by
+// argument-dependent lookup, is preferred: one sign test where a product
+// needs two, and tight across zero.
 template <typename Number>
-Number Minus(Number a, const Number& b) {
-  a -= b;
-  return a;
-}
-template <typename Number>
-Number Plus(Number a, const Number& b) {
-  a += b;
-  return a;
-}
-template <typename Number>
-Number Times(Number a, const Number& b) {
-  a *= b;
-  return a;
+Number Square(const Number& x) {
+  return x * x;
 }
 
-// a * d - b * c.
-template <typename Number>
-Number Det2(const Number& a, const Number& b, const Number& c, const Number& d) {
-  return Minus(Times(a, d), Times(b, c));
-}
-
-// The rows (x, y, z) of a 3 x 3 determinant, expanded along z:
-//   az * det[b; c]xy - bz * det[a; c]xy + cz * det[a; b]xy
+// The rows (x, y, z) of a 3 x 3 determinant.
 template <typename Number>
 struct Row3 {
   Number x, y, z;
@@ -57,26 +44,20 @@ struct Row3 {
 
 template <typename Number>
 Row3<Number> Difference(Point3 p, Point3 q) {
-  return {Minus(Number(p.x), Number(q.x)), Minus(Number(p.y), Number(q.y)),
-          Minus(Number(p.z), Number(q.z))};
+  return {Number(p.x) - q.x, Number(p.y) - q.y, Number(p.z) - q.z};
 }
 
+// Expanded along z: az * det[b; c]xy - bz * det[a; c]xy + cz * det[a; b]xy.
 template <typename Number>
 Number Det3(const Row3<Number>& a, const Row3<Number>& b, const Row3<Number>& c) {
-  const Number bc = Det2(b.x, b.y, c.x, c.y);
-  const Number ac = Det2(a.x, a.y, c.x, c.y);
-  const Number ab = Det2(a.x, a.y, b.x, b.y);
-  return Plus(Minus(Times(a.z, bc), Times(b.z, ac)), Times(c.z, ab));
+  return a.z * (b.x * c.y - b.y * c.x) - b.z * (a.x * c.y - a.y * c.x) +
+         c.z * (a.x * b.y - a.y * b.x);
 }
 
 // |v|^2.
 template <typename Number>
-Number Lift(const Number& x, const Number& y) {
-  return Plus(Times(x, x), Times(y, y));
-}
-template <typename Number>
 Number Lift(const Row3<Number>& v) {
-  return Plus(Lift(v.x, v.y), Times(v.z, v.z));
+  return Square(v.x) + Square(v.y) + Square(v.z);
 }
 
 }  // namespace determinants
@@ -85,10 +66,7 @@ Number Lift(const Row3<Number>& v) {
 // counterclockwise.
 template <typename Number>
 Number Orient2dDeterminant(Point a, Point b, Point c) {
-  using namespace determinants;
-  const Number ax(a.x), ay(a.y);
-  return Det2(Minus(Number(b.x), ax), Minus(Number(b.y), ay), Minus(Number(c.x), ax),
-              Minus(Number(c.y), ay));
+  return (Number(b.x) - a.x) * (Number(c.y) - a.y) - (Number(b.y) - a.y) * (Number(c.x) - a.x);
 }
 
 // det[a - d, |a - d|^2; b - d, |b - d|^2; c - d, |c - d|^2]: positive when d
@@ -96,11 +74,9 @@ Number Orient2dDeterminant(Point a, Point b, Point c) {
 template <typename Number>
 Number InCircleDeterminant(Point a, Point b, Point c, Point d) {
   using namespace determinants;
-  const Number dx(d.x), dy(d.y);
   const auto lifted = [&](Point p) {
-    Row3<Number> row{Minus(Number(p.x), dx), Minus(Number(p.y), dy), Number(0.0)};
-    row.z = Lift(row.x, row.y);
-    return row;
+    const Number x = Number(p.x) - d.x, y = Number(p.y) - d.y;
+    return Row3<Number>{x, y, Square(x) + Square(y)};
   };
   return Det3(lifted(a), lifted(b), lifted(c));
 }
@@ -122,10 +98,8 @@ Number InSphereDeterminant(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) {
   using namespace determinants;
   const Row3<Number> ra = Difference<Number>(a, e), rb = Difference<Number>(b, e);
   const Row3<Number> rc = Difference<Number>(c, e), rd = Difference<Number>(d, e);
-  // -la * det[b; c; d] + lb * det[a; c; d] - lc * det[a; b; d] + ld * det[a; b; c]
-  const Number plus = Plus(Times(Lift(rb), Det3(ra, rc, rd)), Times(Lift(rd), Det3(ra, rb, rc)));
-  const Number minus = Plus(Times(Lift(ra), Det3(rb, rc, rd)), Times(Lift(rc), Det3(ra, rb, rd)));
-  return Minus(plus, minus);
+  return Lift(rb) * Det3(ra, rc, rd) + Lift(rd) * Det3(ra, rb, rc) -
+         (Lift(ra) * Det3(rb, rc, rd) + Lift(rc) * Det3(ra, rb, rd));
 }
 
 }  // namespace nuxexp_examples

@@ -11,6 +11,7 @@
 
 #include "Determinants.h"
 #include "NUXExpInterval.h"
+#include "NUXExpIntervalFunctions.h"
 
 namespace nuxexp_examples {
 
