@@ -19,6 +19,7 @@
 
 #include "FilteredPredicates.h"
 #include "NUXExpRounding.h"
+#include "NUXExpVersion.h"
 #include "QueryParser.h"
 #include "RobustnessPicture.h"
 #include "Workload.h"
@@ -237,7 +238,8 @@ int Run(int argc, char** argv) {
     return 0;
   }
   if (first == "--version") {
-    std::printf("nuxexp-predicates, NUXExpIntervalArithmetic %s\n", NUXEXP_DEMO_VERSION);
+    std::printf("nuxexp-predicates, NUXExpIntervalArithmetic %d.%d.%d\n", NUXEXP_VERSION_MAJOR,
+                NUXEXP_VERSION_MINOR, NUXEXP_VERSION_PATCH);
     return 0;
   }
   if (first == "picture") return DrawPicture(argc, argv);

@@ -1,6 +1,8 @@
 # Reads the version strings back from the DLL's resources (UTF-16 in the
-# .rsrc section): description, internal and original file names, version.
-#   cmake -DLIBRARY=NUXExpIntervalArithmetic.dll -DVERSION=1.0.0 -P CheckDllVersion.cmake
+# .rsrc section): description, internal and original file names, version
+# and copyright.
+#   cmake -DLIBRARY=NUXExpIntervalArithmetic.dll -DVERSION=1.0.0 "-DCOPYRIGHT=Copyright (c) ..."
+#         -P CheckDllVersion.cmake
 file(READ ${LIBRARY} hex HEX)
 
 # "key", padding, "value" as they stand in a VERSIONINFO string block.
@@ -14,7 +16,8 @@ foreach(pair
     "FileDescription=NUXMathExactPredicates"
     "InternalName=NUXExpIntervalArithmetic.dll"
     "OriginalFilename=NUXExpIntervalArithmetic.dll"
-    "FileVersion=${VERSION}")
+    "FileVersion=${VERSION}"
+    "LegalCopyright=${COPYRIGHT}")
   string(REPLACE "=" ";" parts "${pair}")
   list(GET parts 0 key)
   list(GET parts 1 value)

@@ -5,6 +5,7 @@
 
 #include "NUXExpIntervalFunctions.h"
 #include "NUXExpIntervalStream.h"
+#include "NUXExpVersion.h"
 #include "orientation.h"
 
 int main() {
@@ -17,6 +18,8 @@ int main() {
   }
   const double third = 1.0 / 3.0;  // rounds to nearest again after the guard
   std::cout << "consumer: determinant " << formula << "\n";
+  std::printf("consumer: version %d.%d.%d\n", NUXEXP_VERSION_MAJOR, NUXEXP_VERSION_MINOR,
+              NUXEXP_VERSION_PATCH);
   if (result.sign != NUXExpPositive || third != 0.3333333333333333 ||
       formula.LowerBound() != result.lower || formula.UpperBound() != result.upper ||
       root.LowerBound() != 3.0 || root.UpperBound() != 3.0 ||
