@@ -17,6 +17,15 @@
 #ifndef NUXEXP_EXPORT_H_
 #define NUXEXP_EXPORT_H_
 
+// WebAssembly has no dynamic rounding mode: every operation rounds to
+// nearest. There the library always uses its mode-free back end, which
+// rounds by error-free transformations under a per-thread field of its own
+// (NUXExpInternal/NUXExpModeFreeArithmetic.h); NUXEXP_SOFT_ROUNDING asks for
+// it anywhere else.
+#if defined(__wasm__) && !defined(NUXEXP_SOFT_ROUNDING)
+#define NUXEXP_SOFT_ROUNDING 1
+#endif
+
 #if defined(NUXEXP_HEADER_ONLY) && defined(NUXEXP_BUILDING_SHARED)
 #error "NUXEXP_HEADER_ONLY cannot be defined while building the shared library"
 #endif

@@ -2,7 +2,7 @@
 # stray or a missing export fails: the dynamic symbol table of an ELF
 # library (nm), or the export directory of a Windows DLL (objdump -p).
 #   cmake -DNM=nm -DOBJDUMP=objdump -DCXXFILT=c++filt -DLIBRARY=lib
-#         -DEXPECTED=expected_exports.txt -P CheckExports.cmake
+#         -DEXPECTED=expected_exports.txt [-DMODE_FREE=ON] -P CheckExports.cmake
 set(actual "")
 if(LIBRARY MATCHES "\\.dll$")
   execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump COMMAND_ERROR_IS_FATAL ANY)
@@ -45,6 +45,10 @@ set(expected "")
 foreach(line IN LISTS lines)
   if(line MATCHES "^elf-only: (.+)$")
     if(format STREQUAL "elf")
+      list(APPEND expected "${CMAKE_MATCH_1}")
+    endif()
+  elseif(line MATCHES "^mode-free-only: (.+)$")
+    if(MODE_FREE)
       list(APPEND expected "${CMAKE_MATCH_1}")
     endif()
   else()

@@ -8,6 +8,12 @@
 
 namespace nuxexp_hostile {
 
-Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y) { return Operate(operation, x, y); }
+Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y, int entryMode) {
+  void (*const setters[4])() = {NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
+                                NUXExpRounding::SetMinusInfinityMode,
+                                NUXExpRounding::SetPlusInfinityMode};
+  setters[entryMode]();
+  return Operate(operation, x, y);
+}
 
 }  // namespace nuxexp_hostile

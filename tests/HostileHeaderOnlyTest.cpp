@@ -57,7 +57,7 @@ bool SameBits(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) 
   SetModeDirectly(entryMode);
   const Outcome library = nuxexp_hostile::Operate(operation, x, y);
   SetModeDirectly(entryMode);
-  const Outcome hostile = nuxexp_hostile::OperateHeaderOnly(operation, x, y);
+  const Outcome hostile = nuxexp_hostile::OperateHeaderOnly(operation, x, y, entryMode);
   SetModeDirectly(NUXExpRounding::NearestMode);
   if (SameBits(library.lower, hostile.lower) && SameBits(library.upper, hostile.upper) &&
       SameBits(library.estimate, hostile.estimate) && library.sign == hostile.sign &&

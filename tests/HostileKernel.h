@@ -25,8 +25,11 @@ struct Outcome {
 
 // '+', '-', '*' or '/' (compound), 'p', 's', 't' or 'd' (the binary +, -, *
 // and /), 'q' or 'r' (Square and Sqrt), or 'a', 'n', 'x' or 'h' (Abs, Min,
-// Max and Hull).
-Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y);
+// Max and Hull), entered in `entryMode` (a NUXExpRounding::RoundingMode,
+// which only an int carries across the two forms): it is the caller's already, except
+// in the mode-free back end, where the header-only copy has a field of its
+// own and the kernel makes the mode current there first.
+Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y, int entryMode);
 
 // Every operation that Operate knows.
 constexpr char kOperations[] = {'+', '-', '*', '/', 'p', 's', 't',

@@ -243,7 +243,7 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
     const bool selfAliased = !IsUnary(param.op) && random.Below(16) == 0;
     const Bounds x = AnyInterval(random);
     const Bounds y = selfAliased ? x : AnyInterval(random);
-    SetModeDirectly(NUXExpRounding::MinusInfinityMode);
+    SetPlainArithmeticMode(NUXExpRounding::MinusInfinityMode);
     const nuxexp_reference::Result expected = Reference(param.op, x, y);
     ++rowCounts[expected.row];
     for (Mode entryMode : kAllModes) {

@@ -1,6 +1,6 @@
 // Loading the library runs nothing of its own: the calling thread's control
 // state is the same before and after loading it. Deliberately not linked
-// against the library.
+// against the library, so it sees the hardware's state in either back end.
 #if defined(_WIN32)
 #include <windows.h>
 #else

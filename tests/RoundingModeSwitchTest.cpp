@@ -85,6 +85,9 @@ TEST_F(RoundingModeSwitchTest, SetterWhoseModeHoldsLeavesTheStateBitForBit) {
   EXPECT_EQ(ReadControlState(), before);
 }
 
+// The hardware rounds plain doubles down after the switch; the mode-free
+// back end's field governs the library's arithmetic alone, and plain
+// doubles still round to nearest.
 TEST_F(RoundingModeSwitchTest, DivisionRoundsDownAfterSwitching) {
   NUXExpRounding guard;
   NUXExpRounding::SetMinusInfinityMode();
@@ -92,8 +95,17 @@ TEST_F(RoundingModeSwitchTest, DivisionRoundsDownAfterSwitching) {
   // library's flags, and would otherwise fold -((-1) / 3) into 1 / 3.
   const double down = Opaque(1.0) / Opaque(3.0);
   const double up = -Opaque(Opaque(-1.0) / Opaque(3.0));
+  NUXExpInterval third(1.0);
+  third /= NUXExpInterval(3.0);
+  EXPECT_EQ(third.LowerBound(), 0.3333333333333333);
+  EXPECT_EQ(third.UpperBound(), 0.33333333333333337);
+#if defined(NUXEXP_SOFT_ROUNDING)
+  EXPECT_EQ(down, 0.3333333333333333);
+  EXPECT_EQ(up, 0.3333333333333333);
+#else
   EXPECT_EQ(down, 0.3333333333333333);
   EXPECT_EQ(up, 0.33333333333333337);
+#endif
 }
 
 #if defined(NUXEXP_TEST_X86)

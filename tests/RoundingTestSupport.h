@@ -14,7 +14,12 @@
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(NUXEXP_SOFT_ROUNDING)
+// The mode-free back end's control state is its own per-thread field: the
+// tests read and write that one, and the hardware's mode is only the one
+// that the tests' own plain arithmetic rounds in.
+#include "NUXExpInternal/NUXExpFpBarrier.h"
+#elif defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
 #define NUXEXP_TEST_X86 1
 #endif
@@ -73,7 +78,8 @@ inline void (*const kPublicSetters[4])() = {
 constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
 
 // The whole control state of the thread, read without the library: on x86
-// MXCSR and the x87 control word, bit for bit; elsewhere the direction.
+// MXCSR and the x87 control word, bit for bit; elsewhere the direction; in
+// the mode-free back end its field.
 // MXCSR's six status flags (bits 0-5) are results, not control: the library
 // reads the mode by arithmetic, which raises the inexact flag like almost
 // every interval operation.
@@ -89,7 +95,9 @@ inline std::ostream& operator<<(std::ostream& out, const ControlState& state) {
 
 inline ControlState ReadControlState() {
   ControlState state;
-#if defined(NUXEXP_TEST_X86)
+#if defined(NUXEXP_SOFT_ROUNDING)
+  state.sse = NUXExpPlatform::ThreadRoundingDirection();
+#elif defined(NUXEXP_TEST_X86)
   unsigned short x87 = 0;
   __asm__ volatile("fnstcw %0" : "=m"(x87));
   constexpr unsigned int kStatusFlags = 0x3F;
@@ -101,9 +109,15 @@ inline ControlState ReadControlState() {
   return state;
 }
 
-// The mode that really rounds doubles, read without the library.
+// The mode in force for the library, read without it: the one that really
+// rounds doubles, or the mode-free back end's field.
 inline Mode ModeInForce() {
-#if defined(NUXEXP_TEST_X86)
+#if defined(NUXEXP_SOFT_ROUNDING)
+  constexpr Mode kModeOfDirection[4] = {
+      NUXExpRounding::NearestMode, NUXExpRounding::MinusInfinityMode,
+      NUXExpRounding::PlusInfinityMode, NUXExpRounding::TowardZeroMode};
+  return kModeOfDirection[NUXExpPlatform::ThreadRoundingDirection() & 3];
+#elif defined(NUXEXP_TEST_X86)
   constexpr Mode kModeOfMxcsrField[4] = {
       NUXExpRounding::NearestMode, NUXExpRounding::MinusInfinityMode,
       NUXExpRounding::PlusInfinityMode, NUXExpRounding::TowardZeroMode};
@@ -117,8 +131,20 @@ inline Mode ModeInForce() {
 #endif
 }
 
-// Switches both units through <cfenv>, without the library.
-inline void SetModeDirectly(Mode mode) { std::fesetround(kDirectionOfMode[mode]); }
+// The mode that the tests' own plain double arithmetic rounds in (the
+// formula reference's): the hardware's, through <cfenv>.
+inline void SetPlainArithmeticMode(Mode mode) { std::fesetround(kDirectionOfMode[mode]); }
+
+// Makes a mode the library's mode in force without the library: both
+// hardware units through <cfenv>, or the mode-free back end's field.
+inline void SetModeDirectly(Mode mode) {
+#if defined(NUXEXP_SOFT_ROUNDING)
+  constexpr unsigned int kDirectionOfLibraryMode[4] = {0, 3, 1, 2};
+  NUXExpPlatform::ThreadRoundingDirection() = kDirectionOfLibraryMode[mode];
+#else
+  SetPlainArithmeticMode(mode);
+#endif
+}
 
 // A value the compiler cannot see through, so that the operation using it
 // happens at run time in the mode in force.
@@ -144,11 +170,13 @@ inline double FromBits(std::uint64_t bits) {
 class RoundingModeTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    SetPlainArithmeticMode(NUXExpRounding::NearestMode);
     SetModeDirectly(NUXExpRounding::NearestMode);
     ASSERT_EQ(ModeInForce(), NUXExpRounding::NearestMode);
   }
   void TearDown() override {
     const Mode left = ModeInForce();
+    SetPlainArithmeticMode(NUXExpRounding::NearestMode);
     SetModeDirectly(NUXExpRounding::NearestMode);
     EXPECT_EQ(left, NUXExpRounding::NearestMode)
         << "the test left " << ModeName(left) << " in force";

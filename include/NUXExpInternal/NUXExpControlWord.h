@@ -13,12 +13,27 @@
 
 #include "NUXExpFpBarrier.h"
 
+// Where the field is. The mode-free back end keeps its own, per thread (see
+// NUXExpModeFreeArithmetic.h); otherwise it is the hardware's, written
+// through Windows' _controlfp_s, MXCSR and the x87 control word on x86, or
+// <cfenv> on the targets whose fesetround is known to reach the unit that
+// rounds doubles. A <cfenv> of another target may answer success and change
+// nothing (Emscripten's does), and every bound would silently be rounded
+// to nearest: such a target must say which back end it wants.
+#if defined(NUXEXP_SOFT_ROUNDING)
 #if defined(_WIN32)
+#error "NUXEXP_SOFT_ROUNDING is not supported for Windows builds"
+#endif
+#elif defined(_WIN32)
 #include <float.h>  // _controlfp_s and the field constants
 #elif defined(__x86_64__) || defined(__i386__)
 #include <xmmintrin.h>
-#else
+#elif defined(__aarch64__) || defined(__powerpc64__) || defined(__s390x__) || \
+    (defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64)
 #include <cfenv>
+#else
+#error \
+    "NUXExpIntervalArithmetic does not know that fesetround rounds doubles on this target; define NUXEXP_SOFT_ROUNDING for the mode-free back end"
 #endif
 
 NUXEXP_BEGIN_NAMESPACE
@@ -63,17 +78,24 @@ inline void NoteControlWrite() {}
 // change the answer. Like almost every interval operation, it raises the
 // inexact status flag; nothing else changes.
 inline unsigned int RoundingFieldByArithmetic() {
+#if defined(NUXEXP_SOFT_ROUNDING)
+  // The arithmetic rounds as the library's own field says.
+  return ThreadRoundingDirection() << 8;
+#else
   const bool roundsUp = AddAtRunTime(1.0, 0x3p-54) > 1.0;
   const bool roundsDown = SubtractAtRunTime(-1.0, 0x3p-54) < -1.0;
   if (roundsUp) return roundsDown ? _RC_NEAR : _RC_UP;
   return roundsDown ? _RC_DOWN : _RC_CHOP;
+#endif
 }
 
 #if !defined(_WIN32)
 // Sets the rounding field of every unit that rounds binary floating point,
 // leaving all their other bits as they were.
 inline void WriteRoundingField(unsigned int field) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(NUXEXP_SOFT_ROUNDING)
+  ThreadRoundingDirection() = field >> 8;
+#elif defined(__x86_64__) || defined(__i386__)
   // SSE2 does the double arithmetic; its field is MXCSR bits 13-14, in the
   // same encoding as the abstract field (00 near, 01 down, 10 up, 11 chop).
   // The x87 unit (long double, parts of libm) has its own field in bits
@@ -135,7 +157,13 @@ inline int ControlFloatingPoint(unsigned int* word, unsigned int value, unsigned
 //
 inline bool RoundsTowardMinusInfinity() {
   NoteControlRead();
+#if defined(NUXEXP_SOFT_ROUNDING)
+  // The library's own field, which only the library's code writes: a plain
+  // read is as good as the probe.
+  return ThreadRoundingDirection() == (_RC_DOWN >> 8);
+#else
   return SubtractOpaquely(-1.0, 0x1p-60) < -1.0;
+#endif
 }
 
 // The write, out of line: inside a guard it is the rare case, and inlined

@@ -63,11 +63,11 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 // LTO on their own, and header-only callers do not have them at all.
 //
 // The asm keeps the value in a floating-point register of the target: xmm
-// (x86), a SIMD&FP register (aarch64), a VSX register (POWER), an FPR (IBM
-// Z). A pair stays in one vector register where the target has them (IBM Z
-// only from z13, with its vector facility). Without a register class, a
-// double makes a volatile round trip through memory, at the price of a
-// store and a load, and a pair is hidden lane by lane.
+// (x86), a SIMD&FP register (aarch64), a VSX register (POWER), an FPR
+// (RISC-V with the D extension, IBM Z). A pair stays in one vector register where the target has
+// them (IBM Z only from z13, with its vector facility). Without a register class, a double makes a
+// volatile round trip through memory, at the price of a store and a load, and a pair is hidden lane
+// by lane.
 #if defined(__x86_64__) || defined(__i386__)
 #define NUXEXP_INTERNAL_DOUBLE_REGISTER "+x"
 #define NUXEXP_INTERNAL_PAIR_REGISTER "+x"
@@ -77,6 +77,8 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 #elif defined(__powerpc64__) && defined(__VSX__)
 #define NUXEXP_INTERNAL_DOUBLE_REGISTER "+wa"
 #define NUXEXP_INTERNAL_PAIR_REGISTER "+wa"
+#elif defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64
+#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
 #elif defined(__s390x__)
 #define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
 #if defined(__VX__)
@@ -149,37 +151,92 @@ inline void HideFromOptimizer(BoundPair& a, BoundPair& b, BoundPair& c, BoundPai
 #endif
 }
 
-// The four operations, each computed at run time in the mode in force, on
-// single doubles or lane by lane on pairs.
-template <typename Value, typename Operation>
-Value ComputeAtRunTime(Value a, Value b, Operation operation) {
+// The four operations, as IEEE defines them in the mode in force, on single
+// doubles or lane by lane on pairs. Written plainly: the callers put the
+// barriers around them.
+enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
+
+template <Operation operation, typename Value>
+Value Plainly(Value a, Value b) {
+  switch (operation) {
+    case Operation::kAdd:
+      return a + b;
+    case Operation::kSubtract:
+      return a - b;
+    case Operation::kMultiply:
+      return a * b;
+    case Operation::kDivide:
+      return a / b;
+  }
+  return a;
+}
+
+}  // namespace NUXExpPlatform
+
+NUXEXP_END_NAMESPACE
+
+// The mode-free back end's arithmetic, where the build selects it: it uses
+// the barriers above, and the primitives below round through it.
+#include "NUXExpModeFreeArithmetic.h"
+
+NUXEXP_BEGIN_NAMESPACE
+
+namespace NUXExpPlatform {
+
+// The four operations at run time, rounded in the mode in force: by the
+// hardware, or in the mode-free back end by the library's own rounding in
+// the thread's field.
+template <Operation operation>
+double RoundedInMode(double a, double b) {
+#if defined(NUXEXP_SOFT_ROUNDING)
+  return NUXExpModeFree::Rounded<operation>(a, b);
+#else
+  return Plainly<operation>(a, b);
+#endif
+}
+
+template <Operation operation>
+BoundPair RoundedInMode(BoundPair a, BoundPair b) {
+#if defined(NUXEXP_SOFT_ROUNDING)
+  return BoundPair{RoundedInMode<operation>(a[0], b[0]), RoundedInMode<operation>(a[1], b[1])};
+#else
+  return Plainly<operation>(a, b);
+#endif
+}
+
+template <Operation operation, typename Value>
+Value ComputeAtRunTime(Value a, Value b) {
   HideFromOptimizer(a, b);
-  Value result = operation(a, b);
+  Value result = RoundedInMode<operation>(a, b);
   HideFromOptimizer(result);
   return result;
 }
 template <typename Value>
 Value AddAtRunTime(Value a, Value b) {
-  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p + q; });
+  return ComputeAtRunTime<Operation::kAdd>(a, b);
 }
 template <typename Value>
 Value SubtractAtRunTime(Value a, Value b) {
-  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p - q; });
+  return ComputeAtRunTime<Operation::kSubtract>(a, b);
 }
 template <typename Value>
 Value MultiplyAtRunTime(Value a, Value b) {
-  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p * q; });
+  return ComputeAtRunTime<Operation::kMultiply>(a, b);
 }
 template <typename Value>
 Value DivideAtRunTime(Value a, Value b) {
-  return ComputeAtRunTime(a, b, [](Value p, Value q) { return p / q; });
+  return ComputeAtRunTime<Operation::kDivide>(a, b);
 }
 
 // The square root at run time in the mode in force, correctly rounded in it
 // as IEEE requires.
 inline double SqrtAtRunTime(double a) {
   HideFromOptimizer(a);
+#if defined(NUXEXP_SOFT_ROUNDING)
+  double root = NUXExpModeFree::RoundedSqrt(a);
+#else
   double root = __builtin_sqrt(a);
+#endif
   HideFromOptimizer(root);
   return root;
 }
@@ -199,7 +256,7 @@ inline double NextAbove(double value) {
 // three instructions more in every inlined operator. Elsewhere, the
 // barriers around a plain subtraction.
 inline double SubtractOpaquely(double a, double b) {
-#if defined(__SSE2__)
+#if defined(__SSE2__) && !defined(NUXEXP_SOFT_ROUNDING)
   __asm__ volatile("subsd %1, %0" : "+x"(a) : "x"(b));
   return a;
 #else
@@ -215,7 +272,9 @@ struct FourProducts {
 
 inline FourProducts MultiplyFourAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
   HideFromOptimizer(a, b, c, d);
-  FourProducts products{a * c, a * d, b * c, b * d};
+  constexpr Operation kMultiply = Operation::kMultiply;
+  FourProducts products{RoundedInMode<kMultiply>(a, c), RoundedInMode<kMultiply>(a, d),
+                        RoundedInMode<kMultiply>(b, c), RoundedInMode<kMultiply>(b, d)};
   HideFromOptimizer(products.ac, products.ad, products.bc, products.bd);
   return products;
 }

@@ -124,6 +124,16 @@ NUXEXP_ROUNDED_INLINE void NUXExpRounding::CheckRoundingForRational() {
                                           "Bad current rounding mode in Rational Predicate");
 }
 
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_HEADER_ONLY)
+// The mode-free back end's field of the calling thread, defined once in the
+// compiled library, and exported so that code inlined into its clients
+// (Square, Sqrt) rounds and switches by the same field.
+unsigned int* NUXExpPlatform::NUXExpModeFreeRoundingDirection() {
+  static thread_local unsigned int direction = 0;
+  return &direction;
+}
+#endif
+
 NUXEXP_END_NAMESPACE
 
 #endif  // NUXEXP_INTERNAL_ROUNDING_IMPL_H_

@@ -1,0 +1,314 @@
+// Internal: the mode-free back end. Where the hardware cannot round toward
+// minus infinity (WebAssembly rounds every operation to nearest, and no
+// instruction changes that), or where the build asks for it
+// (NUXEXP_SOFT_ROUNDING), the rounding field is the library's own, one per
+// thread, and every rounded primitive computes the correctly rounded result
+// of the direction in that field from round-to-nearest arithmetic and the
+// exact error of it (an error-free transformation):
+//
+//   direction        result of an operation whose nearest result is n and
+//                    whose exact value is n + e
+//   to nearest       n
+//   toward -inf      e < 0 ? the next double below n : n
+//   toward +inf      -(toward -inf of the operation with one operand negated)
+//   toward zero      n = 0 ? n : n > 0 ? toward -inf : toward +inf
+//
+// The exact error's sign is all that is needed. It comes from Fast2Sum for
+// a sum, from Dekker's product for a product, from the exact remainder for
+// a quotient and from the exact residue of the square for a root, each
+// computed on operands scaled into [1, 2) where nothing can overflow or
+// underflow, and compared with the nearest result scaled the same way. The
+// special values follow IEEE 754 for the direction: an overflow rounded
+// down gives DBL_MAX (not +inf) from finite operands, x - x gives -0, a
+// tiny negative product gives -(smallest subnormal), infinities and NaN
+// pass through as the nearest result has them.
+//
+// Included by NUXExpFpBarrier.h, below the rounded primitives that it
+// replaces; it uses that header's register barrier on every intermediate
+// value, so that the caller's -ffast-math can neither regroup Fast2Sum nor
+// fuse Dekker's split.
+#ifndef NUXEXP_INTERNAL_MODE_FREE_ARITHMETIC_H_
+#define NUXEXP_INTERNAL_MODE_FREE_ARITHMETIC_H_
+
+#if defined(NUXEXP_SOFT_ROUNDING)
+
+#include <cstdint>
+
+NUXEXP_BEGIN_NAMESPACE
+
+namespace NUXExpPlatform {
+
+// The thread's rounding direction, in the encoding of the abstract field
+// shifted down by 8 (0 nearest, 1 down, 2 up, 3 toward zero). Header-only,
+// each program has one per thread; in the compiled form it lives in the
+// library, and code inlined into a client reaches it through the library's
+// one export that the mode-free build adds.
+#if defined(NUXEXP_HEADER_ONLY)
+inline unsigned int& ThreadRoundingDirection() {
+  static thread_local unsigned int direction = 0;
+  return direction;
+}
+#else
+NUXEXP_API unsigned int* NUXExpModeFreeRoundingDirection() __attribute__((const));
+inline unsigned int& ThreadRoundingDirection() { return *NUXExpModeFreeRoundingDirection(); }
+#endif
+
+namespace NUXExpModeFree {
+
+enum Direction : unsigned int { kToNearest = 0, kDownward = 1, kUpward = 2, kTowardZero = 3 };
+
+inline double Hidden(double value) {
+  HideFromOptimizer(value);
+  return value;
+}
+
+inline double FromBits(std::uint64_t bits) {
+  double value;
+  __builtin_memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+constexpr std::uint64_t kMagnitudeBits = ~kSignBit;
+constexpr std::uint64_t kMaxFiniteBits = 0x7FEFFFFFFFFFFFFFu;
+
+inline bool IsFiniteBits(std::uint64_t bits) { return (bits & kMagnitudeBits) < kInfinityBits; }
+inline bool IsZeroBits(std::uint64_t bits) { return (bits & kMagnitudeBits) == 0; }
+
+// The next double below a finite nonzero n: one unit less in magnitude
+// above zero, one more below it (-DBL_MAX gives -inf, the smallest
+// subnormal +0).
+inline double NextBelow(double n) {
+  const std::uint64_t bits = BitsOf(n);
+  return FromBits((bits & kSignBit) != 0 ? bits + 1 : bits - 1);
+}
+
+// A finite nonzero |x| as m * 2^exponent with m in [1, 2): both exact.
+struct Scaled {
+  double m;
+  int exponent;
+};
+
+inline Scaled ScaledOf(double x) {
+  std::uint64_t bits = BitsOf(x) & kMagnitudeBits;
+  int bias = 0;
+  if (bits < 0x0010000000000000u) {  // subnormal: normalise it first
+    bits = BitsOf(FromBits(bits) * 0x1p54);
+    bias = 54;
+  }
+  const int field = static_cast<int>(bits >> 52);
+  return {FromBits((bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u), field - 1023 - bias};
+}
+
+// |x| * 2^-exponent for a finite nonzero x whose result lies in [2^-2, 2^3]:
+// exact, by steps of the exponent that stay within the normal range.
+inline double Unscaled(double x, int exponent) {
+  double magnitude = FromBits(BitsOf(x) & kMagnitudeBits);
+  while (exponent > 1000) {
+    magnitude = Hidden(magnitude * 0x1p-1000);
+    exponent -= 1000;
+  }
+  while (exponent < -1000) {
+    magnitude = Hidden(magnitude * 0x1p1000);
+    exponent += 1000;
+  }
+  return Hidden(magnitude * FromBits(static_cast<std::uint64_t>(1023 - exponent) << 52));
+}
+
+// Dekker's split of a double of magnitude below 2^996 into two halves of 26
+// bits or fewer, exactly: a = high + low.
+struct Halves {
+  double high, low;
+};
+
+inline Halves Split(double a) {
+  const double c = Hidden(Hidden(0x1p27 + 1) * a);
+  const double high = Hidden(c - Hidden(c - a));
+  return {high, Hidden(a - high)};
+}
+
+// The exact error a * b - p of p = nearest(a * b), for a, b in [1, 4]
+// (Dekker's product): every step is exact.
+inline double ProductError(double a, double b, double p) {
+  const Halves x = Split(a), y = Split(b);
+  double e = Hidden(Hidden(x.high * y.high) - p);
+  e = Hidden(e + Hidden(x.high * y.low));
+  e = Hidden(e + Hidden(x.low * y.high));
+  return Hidden(e + Hidden(x.low * y.low));
+}
+
+// -1, 0 or 1: the sign of exact - n, where exact = m * 2^exponent is
+// represented by its nearest value mn at scale 1 with the sign `error` of
+// its remaining error, and n is the nearest result at full scale. At full
+// scale n may be subnormal, with fewer bits than mn; scaled back, it is
+// mn rounded to a coarser grid, and their difference (exact, by Sterbenz)
+// is a multiple of mn's unit that outweighs the half unit of error.
+inline int SignOfError(double n, double mn, int exponent, int error) {
+  const double difference = Hidden(Hidden(mn) - Hidden(Unscaled(n, exponent)));
+  const std::uint64_t bits = BitsOf(difference);
+  if (IsZeroBits(bits)) return error;
+  return (bits & kSignBit) != 0 ? -1 : 1;
+}
+
+inline int SignOf(double value) {
+  const std::uint64_t bits = BitsOf(value);
+  if (IsZeroBits(bits)) return 0;
+  return (bits & kSignBit) != 0 ? -1 : 1;
+}
+
+// ---- Rounded toward minus infinity ----------------------------------------
+
+// Finite operands whose nearest sum overflowed: DBL_MAX above, -inf below.
+inline double OverflowedDown(double n) {
+  return (BitsOf(n) & kSignBit) != 0 ? n : FromBits(kMaxFiniteBits);
+}
+
+inline double AddDown(double a, double b) {
+  const double n = Hidden(a + b);
+  const std::uint64_t nBits = BitsOf(n);
+  if (!IsFiniteBits(nBits)) {
+    const bool finiteOperands = IsFiniteBits(BitsOf(a)) && IsFiniteBits(BitsOf(b));
+    return finiteOperands ? OverflowedDown(n) : n;
+  }
+  if (IsZeroBits(nBits)) {
+    // An exact zero: +0 only from +0 + +0; x + (-x) and every other mix
+    // give -0 in this direction.
+    return FromBits((BitsOf(a) | BitsOf(b)) & kSignBit);
+  }
+  // Fast2Sum, the larger magnitude first: the error n - (a + b) exactly.
+  const bool aLarger = (BitsOf(a) & kMagnitudeBits) >= (BitsOf(b) & kMagnitudeBits);
+  const double large = aLarger ? a : b, small = aLarger ? b : a;
+  const double error = Hidden(small - Hidden(n - large));
+  return (BitsOf(error) & kSignBit) != 0 && !IsZeroBits(BitsOf(error)) ? NextBelow(n) : n;
+}
+
+inline double MultiplyDown(double a, double b) {
+  const double n = Hidden(a * b);
+  const std::uint64_t nBits = BitsOf(n), aBits = BitsOf(a), bBits = BitsOf(b);
+  if (!IsFiniteBits(aBits) || !IsFiniteBits(bBits)) return n;
+  if (!IsFiniteBits(nBits)) return OverflowedDown(n);
+  if (IsZeroBits(aBits) || IsZeroBits(bBits)) return n;  // exact, sign by the signs
+  if (IsZeroBits(nBits)) {
+    // Underflowed to zero: a negative product rounds down to -(smallest
+    // subnormal), a positive one to +0.
+    return (nBits & kSignBit) != 0 ? FromBits(kSignBit | 1) : n;
+  }
+  const Scaled x = ScaledOf(a), y = ScaledOf(b);
+  const double mn = Hidden(x.m * y.m);
+  const int magnitudeError =
+      -SignOfError(n, mn, x.exponent + y.exponent, SignOf(ProductError(x.m, y.m, mn)));
+  // magnitudeError is the sign of |n| - |exact|; for a negative n, n is
+  // below the exact product exactly when |n| is above it.
+  const bool negative = (nBits & kSignBit) != 0;
+  const bool nAboveExact = negative ? magnitudeError < 0 : magnitudeError > 0;
+  return nAboveExact ? NextBelow(n) : n;
+}
+
+inline double DivideDown(double a, double b) {
+  const double n = Hidden(a / b);
+  const std::uint64_t nBits = BitsOf(n), aBits = BitsOf(a), bBits = BitsOf(b);
+  if (!IsFiniteBits(aBits) || !IsFiniteBits(bBits) || IsZeroBits(aBits) || IsZeroBits(bBits)) {
+    return n;  // exact: NaN, an infinity or a zero, with IEEE's sign
+  }
+  if (!IsFiniteBits(nBits)) return OverflowedDown(n);
+  if (IsZeroBits(nBits)) return (nBits & kSignBit) != 0 ? FromBits(kSignBit | 1) : n;
+  const Scaled x = ScaledOf(a), y = ScaledOf(b);
+  const double mn = Hidden(x.m / y.m);
+  // The exact remainder x - mn * y, whose sign is that of the quotient's
+  // error (y > 0): the product by Dekker, then two subtractions that are
+  // exact or keep the sign.
+  const double high = Hidden(mn * y.m);
+  const double low = ProductError(mn, y.m, high);
+  const double remainder = Hidden(Hidden(x.m - high) - low);
+  const int magnitudeError = -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder));
+  const bool negative = (nBits & kSignBit) != 0;
+  const bool nAboveExact = negative ? magnitudeError < 0 : magnitudeError > 0;
+  return nAboveExact ? NextBelow(n) : n;
+}
+
+// The sign of a - n^2 for n = nearest(sqrt(a)), a positive and finite:
+// 1 where n is below the exact root, -1 above it, 0 when exact.
+inline int SignOfRootResidue(double a) {
+  // a = m * 2^(2k) with m in [1, 4): the root of m scaled by 2^k is n (a
+  // root is never subnormal, so both round alike).
+  Scaled x = ScaledOf(a);
+  if ((x.exponent & 1) != 0) {
+    x.m = Hidden(x.m * 2);
+    x.exponent -= 1;
+  }
+  const double root = Hidden(__builtin_sqrt(Hidden(x.m)));
+  const double square = Hidden(root * root);
+  return SignOf(Hidden(Hidden(x.m - square) - ProductError(root, root, square)));
+}
+
+// The root rounded toward minus infinity, or toward plus infinity when
+// `upward`: NaN, infinities, zeros and negative operands are exact cases.
+inline double SqrtRounded(double a, bool upward) {
+  const double n = Hidden(__builtin_sqrt(a));
+  const std::uint64_t aBits = BitsOf(a);
+  if (!IsFiniteBits(aBits) || IsZeroBits(aBits) || (aBits & kSignBit) != 0) return n;
+  const int residue = SignOfRootResidue(a);
+  if (upward) return residue > 0 ? FromBits(BitsOf(n) + 1) : n;
+  return residue < 0 ? NextBelow(n) : n;
+}
+
+// ---- In the thread's direction ----------------------------------------------
+
+// Flips a sign as a bit operation (exact, and out of reach of
+// -fno-signed-zeros).
+inline double Negated(double value) { return FromBits(BitsOf(value) ^ kSignBit); }
+
+template <Operation operation>
+double Nearest(double a, double b) {
+  return Hidden(Plainly<operation>(a, b));
+}
+
+// a - b is a + (-b), as IEEE defines it, zeros' signs included.
+template <Operation operation>
+double Down(double a, double b) {
+  switch (operation) {
+    case Operation::kAdd:
+      return AddDown(a, b);
+    case Operation::kSubtract:
+      return AddDown(a, Negated(b));
+    case Operation::kMultiply:
+      return MultiplyDown(a, b);
+    case Operation::kDivide:
+      return DivideDown(a, b);
+  }
+  return 0;
+}
+
+// Upward is downward with the result's sign flipped and one operand's (both
+// of a sum's): up(a + b) = -down((-a) + (-b)), up(a * b) = -down((-a) * b).
+// Toward zero is downward above zero and upward below it; a zero result is
+// the nearest one, whose sign every direction but downward shares.
+template <Operation operation>
+double Rounded(double a, double b) {
+  const unsigned int direction = ThreadRoundingDirection();
+  if (__builtin_expect(direction == kDownward, 1)) return Down<operation>(a, b);
+  const double nearest = Nearest<operation>(a, b);
+  if (direction == kToNearest) return nearest;
+  const bool sumOrDifference = operation == Operation::kAdd || operation == Operation::kSubtract;
+  const double up = Negated(Down<operation>(Negated(a), sumOrDifference ? Negated(b) : b));
+  if (direction == kUpward) return up;
+  if (IsZeroBits(BitsOf(nearest))) return nearest;
+  return (BitsOf(nearest) & kSignBit) != 0 ? up : Down<operation>(a, b);
+}
+
+// The root in the thread's direction: toward zero is downward, as roots
+// are not negative.
+inline double RoundedSqrt(double a) {
+  const unsigned int direction = ThreadRoundingDirection();
+  if (direction == kToNearest) return Hidden(__builtin_sqrt(a));
+  return SqrtRounded(a, direction == kUpward);
+}
+
+}  // namespace NUXExpModeFree
+
+}  // namespace NUXExpPlatform
+
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_SOFT_ROUNDING
+
+#endif  // NUXEXP_INTERNAL_MODE_FREE_ARITHMETIC_H_
