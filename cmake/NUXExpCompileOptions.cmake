@@ -7,6 +7,13 @@
 option(NUXEXP_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 
 function(nuxexp_use_strict_floating_point target)
+  if(NUXEXP_WASM)
+    # No rounding mode to respect, and clang refuses to pretend otherwise:
+    # only fusing and reassociation are kept away from the error-free
+    # transformations.
+    target_compile_options(${target} PRIVATE -ffp-contract=off -fno-fast-math)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE
     $<$<CXX_COMPILER_ID:GNU>:-frounding-math -ffp-contract=off -fno-fast-math>
     $<$<CXX_COMPILER_ID:Clang,AppleClang>:-ffp-model=strict>

@@ -59,7 +59,7 @@ TEST_F(ConstantFoldingTest, ModeChangedBetweenTwoOperatorsIsSeenByTheSecond) {
   NUXExpRounding::SetNearestMode();
   second += NUXExpInterval(0.2);
   const Mode afterLibraryWrite = ModeInForce();
-  std::fesetround(FE_UPWARD);
+  SetModeDirectly(NUXExpRounding::PlusInfinityMode);
   NUXExpInterval third(1.0);
   third /= NUXExpInterval(3.0);
   const Mode afterCall = ModeInForce();
@@ -80,6 +80,7 @@ TEST_F(ConstantFoldingTest, EstimateIsComputedInTheModeInForce) {
   EXPECT_EQ(up, 0.5 + 0x1p-53);
 }
 
+#if defined(FE_DIVBYZERO)  // WebAssembly has no status flags
 TEST_F(ConstantFoldingTest, StraddlingDivisorRaisesDivisionByZero) {
   std::feclearexcept(FE_ALL_EXCEPT);
   NUXExpInterval whole(1.0, 2.0);
@@ -90,5 +91,6 @@ TEST_F(ConstantFoldingTest, StraddlingDivisorRaisesDivisionByZero) {
   EXPECT_EQ(whole.LowerBound(), -std::numeric_limits<double>::infinity());
   EXPECT_EQ(whole.UpperBound(), std::numeric_limits<double>::infinity());
 }
+#endif
 
 }  // namespace

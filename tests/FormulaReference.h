@@ -6,6 +6,9 @@
 //
 // The caller puts the thread in round-toward-minus-infinity (without the
 // library) before calling a reference operator, which then only computes.
+// Where the hardware has no rounding mode (WebAssembly), the one rounded
+// operation is the mode-free back end's, whose rounding the hardware judges
+// in a build that has both; the formulas are still judged here.
 // Each operand and each result makes a volatile round trip, so that the
 // compiler can neither fold an operation at compile time in round-to-nearest
 // nor rewrite -((-a) * b) as a * b, which it may do when it assumes
@@ -16,6 +19,11 @@
 #include <cfenv>
 #include <cmath>
 #include <limits>
+
+#if !defined(FE_DOWNWARD)
+#include "NUXExpInternal/NUXExpFpBarrier.h"
+#define NUXEXP_REFERENCE_ROUNDS_IN_SOFTWARE 1
+#endif
 
 namespace nuxexp_reference {
 
@@ -55,6 +63,20 @@ inline double Hidden(double value) {
 // down(a op b), with the thread rounding toward minus infinity.
 inline double Down(double a, char operation, double b) {
   const double p = Hidden(a), q = Hidden(b);
+#if defined(NUXEXP_REFERENCE_ROUNDS_IN_SOFTWARE)
+  using NUXExpPlatform::Operation;
+  using NUXExpPlatform::NUXExpModeFree::Down;
+  switch (operation) {
+    case '+':
+      return Hidden(Down<Operation::kAdd>(p, q));
+    case '-':
+      return Hidden(Down<Operation::kSubtract>(p, q));
+    case '*':
+      return Hidden(Down<Operation::kMultiply>(p, q));
+    default:
+      return Hidden(Down<Operation::kDivide>(p, q));
+  }
+#endif
   switch (operation) {
     case '+':
       return Hidden(p + q);
@@ -159,10 +181,18 @@ inline Result Sqrt(Bounds x) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return {{nan, nan}, 0};
   }
+#if defined(NUXEXP_REFERENCE_ROUNDS_IN_SOFTWARE)
+  using NUXExpPlatform::NUXExpModeFree::SqrtRounded;
+  // The zero hidden too: built by clang 14 for wasm32, "l < 0 ? 0.0 : l"
+  // gave +0 for a lower bound of -0 in this test (not in a program alone).
+  const double lower = Hidden(SqrtRounded(Hidden(x.lower < 0 ? Hidden(0.0) : x.lower), false));
+  const double upper = Hidden(SqrtRounded(Hidden(x.upper), true));
+#else
   const double lower = HiddenSqrt(x.lower < 0 ? 0.0 : x.lower);
   std::fesetround(FE_UPWARD);
   const double upper = HiddenSqrt(x.upper);
   std::fesetround(FE_DOWNWARD);
+#endif
   return {{lower, upper}, x.lower < 0 ? 1 : 2};
 }
 

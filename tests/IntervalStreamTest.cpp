@@ -1,6 +1,6 @@
 // Stream output: the text of an interval, read back to the same doubles,
 // and the stream left as it was found.
-#include <charconv>
+#include <cstdlib>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -41,11 +41,10 @@ TEST(IntervalStreamTest, ReadsBackAsTheSameDoubles) {
     const NUXExpInterval x = nuxexp_differential::AdversarialInterval(random);
     const std::string text = TextOf(x);
     ASSERT_EQ(text.front(), '[');
-    const char* last = text.data() + text.size();
-    double readLower = 0, readUpper = 0;
-    const char* end = std::from_chars(text.data() + 1, last, readLower).ptr;
+    char* end = nullptr;
+    const double readLower = std::strtod(text.c_str() + 1, &end);
     ASSERT_EQ(std::string(end, 2), ", ") << text;
-    end = std::from_chars(end + 2, last, readUpper).ptr;
+    const double readUpper = std::strtod(end + 2, &end);
     EXPECT_EQ(std::string(end), "]") << text;
     EXPECT_EQ(Bits(readLower), Bits(x.LowerBound())) << text;
     EXPECT_EQ(Bits(readUpper), Bits(x.UpperBound())) << text;

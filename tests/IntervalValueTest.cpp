@@ -185,6 +185,7 @@ TEST_F(IntervalValueTest, ZeroOverZeroIsNaN) {
   EXPECT_TRUE(std::isnan(x.UpperBound())) << x.UpperBound();
 }
 
+#if defined(FE_DIVBYZERO)  // WebAssembly has no status flags
 TEST_F(IntervalValueTest, StraddlingDivisorReallyDividesByZero) {
   NUXExpRounding guard;
   std::feclearexcept(FE_ALL_EXCEPT);
@@ -192,6 +193,7 @@ TEST_F(IntervalValueTest, StraddlingDivisorReallyDividesByZero) {
   x /= NUXExpInterval(Opaque(-1.0), Opaque(1.0));
   EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
 }
+#endif
 
 TEST_F(IntervalValueTest, EveryOperatorLeavesMinusInfinityModeInForce) {
   for (Mode entry : kAllModes) {

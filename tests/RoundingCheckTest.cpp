@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DiagnosticTexts.h"
 #include "RoundingTestSupport.h"
 
 namespace {
@@ -59,17 +60,6 @@ Captured CaptureStandardStreams(void (*action)()) {
   std::fclose(errFile);
   return captured;
 }
-
-constexpr const char kIntervalHeader[] = "Bad current rounding mode in Interval Predicate";
-constexpr const char kRationalHeader[] = "Bad current rounding mode in Rational Predicate";
-
-// What standard error receives for each mode, indexed by mode.
-constexpr const char* kDescriptionOfMode[4] = {
-    " =============== > round to nearest representable number !!!\n",
-    " =============== > round toward zero !!!\n",
-    " =============== > round toward minus infinity !!!\n",
-    " =============== > round toward plus infinity !!!\n",
-};
 
 struct CheckCase {
   const char* name;

@@ -2,7 +2,9 @@
 // destroyed or asked to, wherever it lives.
 #include <array>
 #include <memory>
+#if !defined(__wasi__)
 #include <thread>
+#endif
 
 #include "RoundingTestSupport.h"
 
@@ -143,6 +145,7 @@ TEST_F(RoundingGuardTest, CapturesEachModeAndWritesNothing) {
   SetModeDirectly(NUXExpRounding::NearestMode);
 }
 
+#if !defined(__wasi__)  // WASI has no threads
 // The mode is per thread: work on one thread leaves another's mode alone.
 TEST_F(RoundingGuardTest, IntervalWorkOnAnotherThreadLeavesThisThreadAlone) {
   NUXExpRounding guard;
@@ -178,5 +181,6 @@ TEST_F(RoundingGuardTest, RestoresTheModeOfTheThreadThatDestroysIt) {
   EXPECT_EQ(afterDestruction, NUXExpRounding::TowardZeroMode);
   EXPECT_EQ(ModeInForce(), NUXExpRounding::NearestMode) << "the main thread was touched";
 }
+#endif
 
 }  // namespace

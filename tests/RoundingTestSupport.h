@@ -74,8 +74,10 @@ inline void (*const kPublicSetters[4])() = {
     NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
     NUXExpRounding::SetMinusInfinityMode, NUXExpRounding::SetPlusInfinityMode};
 
+#if defined(FE_DOWNWARD)
 // The <cfenv> direction of each mode, indexed by mode.
 constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
+#endif
 
 // The whole control state of the thread, read without the library: on x86
 // MXCSR and the x87 control word, bit for bit; elsewhere the direction; in
@@ -132,8 +134,13 @@ inline Mode ModeInForce() {
 }
 
 // The mode that the tests' own plain double arithmetic rounds in (the
-// formula reference's): the hardware's, through <cfenv>.
-inline void SetPlainArithmeticMode(Mode mode) { std::fesetround(kDirectionOfMode[mode]); }
+// formula reference's): the hardware's, through <cfenv>. WebAssembly has
+// none, and its plain arithmetic always rounds to nearest.
+inline void SetPlainArithmeticMode([[maybe_unused]] Mode mode) {
+#if defined(FE_DOWNWARD)
+  std::fesetround(kDirectionOfMode[mode]);
+#endif
+}
 
 // Makes a mode the library's mode in force without the library: both
 // hardware units through <cfenv>, or the mode-free back end's field.

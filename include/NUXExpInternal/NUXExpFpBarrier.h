@@ -68,6 +68,15 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 // them (IBM Z only from z13, with its vector facility). Without a register class, a double makes a
 // volatile round trip through memory, at the price of a store and a load, and a pair is hidden lane
 // by lane.
+// WebAssembly has no register class for the asm: values make the volatile
+// round trip below. With -msimd128, clang 14 drops a load of that round
+// trip for a pair, and a sum came out with a sign-flipped lower bound; the
+// barrier is not proven under any compiler there.
+#if defined(__wasm_simd128__)
+#error \
+    "NUXExpIntervalArithmetic's optimisation barriers are not proven under -msimd128: build for WebAssembly without it"
+#endif
+
 #if defined(__x86_64__) || defined(__i386__)
 #define NUXEXP_INTERNAL_DOUBLE_REGISTER "+x"
 #define NUXEXP_INTERNAL_PAIR_REGISTER "+x"
