@@ -80,7 +80,7 @@ TEST_F(ConstantFoldingTest, EstimateIsComputedInTheModeInForce) {
   EXPECT_EQ(up, 0.5 + 0x1p-53);
 }
 
-#if defined(FE_DIVBYZERO)  // WebAssembly has no status flags
+#if !defined(__wasm__)  // WebAssembly has no status flags
 TEST_F(ConstantFoldingTest, StraddlingDivisorRaisesDivisionByZero) {
   std::feclearexcept(FE_ALL_EXCEPT);
   NUXExpInterval whole(1.0, 2.0);

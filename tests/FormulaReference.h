@@ -20,7 +20,8 @@
 #include <cmath>
 #include <limits>
 
-#if !defined(FE_DOWNWARD)
+// (Emscripten's fesetround answers success and changes nothing.)
+#if defined(__wasm__)
 #include "NUXExpInternal/NUXExpFpBarrier.h"
 #define NUXEXP_REFERENCE_ROUNDS_IN_SOFTWARE 1
 #endif

@@ -185,7 +185,7 @@ TEST_F(IntervalValueTest, ZeroOverZeroIsNaN) {
   EXPECT_TRUE(std::isnan(x.UpperBound())) << x.UpperBound();
 }
 
-#if defined(FE_DIVBYZERO)  // WebAssembly has no status flags
+#if !defined(__wasm__)  // WebAssembly has no status flags
 TEST_F(IntervalValueTest, StraddlingDivisorReallyDividesByZero) {
   NUXExpRounding guard;
   std::feclearexcept(FE_ALL_EXCEPT);

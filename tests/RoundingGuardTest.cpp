@@ -2,7 +2,7 @@
 // destroyed or asked to, wherever it lives.
 #include <array>
 #include <memory>
-#if !defined(__wasi__)
+#if !defined(__wasm__)
 #include <thread>
 #endif
 
@@ -145,7 +145,7 @@ TEST_F(RoundingGuardTest, CapturesEachModeAndWritesNothing) {
   SetModeDirectly(NUXExpRounding::NearestMode);
 }
 
-#if !defined(__wasi__)  // WASI has no threads
+#if !defined(__wasm__)  // no threads on WebAssembly (WASI, Emscripten without -pthread)
 // The mode is per thread: work on one thread leaves another's mode alone.
 TEST_F(RoundingGuardTest, IntervalWorkOnAnotherThreadLeavesThisThreadAlone) {
   NUXExpRounding guard;

@@ -74,7 +74,7 @@ inline void (*const kPublicSetters[4])() = {
     NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
     NUXExpRounding::SetMinusInfinityMode, NUXExpRounding::SetPlusInfinityMode};
 
-#if defined(FE_DOWNWARD)
+#if !defined(__wasm__)
 // The <cfenv> direction of each mode, indexed by mode.
 constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
 #endif
@@ -137,7 +137,7 @@ inline Mode ModeInForce() {
 // formula reference's): the hardware's, through <cfenv>. WebAssembly has
 // none, and its plain arithmetic always rounds to nearest.
 inline void SetPlainArithmeticMode([[maybe_unused]] Mode mode) {
-#if defined(FE_DOWNWARD)
+#if !defined(__wasm__)
   std::fesetround(kDirectionOfMode[mode]);
 #endif
 }
