@@ -1,7 +1,9 @@
 // The library's own benchmarks, compiled once per form: included by
-// NUXExpBenchmarks.cpp against the shared library, and by
-// NUXExpHeaderOnlyBenchmarks.cpp with NUXEXP_HEADER_ONLY. NUXEXP_BENCH_MODE
-// names the form in every benchmark name ("NUXExp", "NUXExpHeaderOnly").
+// NUXExpBenchmarks.cpp against the shared library, by
+// NUXExpHeaderOnlyBenchmarks.cpp with NUXEXP_HEADER_ONLY, and by
+// NUXExpModeFreeBenchmarks.cpp on the mode-free back end. NUXEXP_BENCH_MODE
+// names the form in every benchmark name ("NUXExp", "NUXExpHeaderOnly",
+// "NUXExpModeFree").
 #ifndef NUXEXP_BENCH_MODE_BENCHMARKS_H_
 #define NUXEXP_BENCH_MODE_BENCHMARKS_H_
 

@@ -40,18 +40,19 @@ def cell(name, peer=None):
     return f"{ns:.2f}"
 
 # The predicates, one template over the number type each, as formulas.
-print("| predicate | double | CGAL | header-only | compiled | Boost default |")
-print("|---|---:|---:|---:|---:|---:|")
+print("| predicate | double | CGAL | header-only | compiled | mode-free | Boost default |")
+print("|---|---:|---:|---:|---:|---:|---:|")
 for predicate in ("Orient2d", "Orient2dCompound", "InCircle", "Orient3d", "InSphere"):
     cgal = f"BM_{predicate}_CGAL"
     print(f"| {predicate} | {cell(f'BM_{predicate}_Double', cgal)} | {cell(cgal)} | "
           f"{cell(f'BM_{predicate}_NUXExpHeaderOnly', cgal)} | "
-          f"{cell(f'BM_{predicate}_NUXExp', cgal)} | {cell(f'BM_{predicate}_BoostDefault', cgal)} |")
+          f"{cell(f'BM_{predicate}_NUXExp', cgal)} | {cell(f'BM_{predicate}_NUXExpModeFree', cgal)} | "
+          f"{cell(f'BM_{predicate}_BoostDefault', cgal)} |")
 print()
 
 # The operators, the guard and the mode, in the order of the suite.
-print("| operation | CGAL | header-only | compiled |")
-print("|---|---:|---:|---:|")
+print("| operation | CGAL | header-only | compiled | mode-free |")
+print("|---|---:|---:|---:|---:|")
 rows = [("Orient2d, a guard per evaluation", "BM_Orient2d_{}_GuardPerEvaluation"),
         ("Orient2d, a nested guard per evaluation", "BM_Orient2d_{}_NestedGuardPerEvaluation")]
 for name in order:
@@ -65,8 +66,9 @@ for name in order:
 for label, pattern in rows:
     cgal = pattern.format("CGAL")
     print(f"| {label} | {cell(cgal)} | {cell(pattern.format('NUXExpHeaderOnly'), cgal)} | "
-          f"{cell(pattern.format('NUXExp'), cgal)} |")
+          f"{cell(pattern.format('NUXExp'), cgal)} | "
+          f"{cell(pattern.format('NUXExpModeFree'), cgal)} |")
 for name in order:
     if name.startswith("BM_ReadMode_") and name in median:
-        print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |")
+        print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |  |")
 PY

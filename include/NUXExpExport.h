@@ -38,7 +38,13 @@
 // two separate copies that never bind to each other. Where an interval
 // crosses between the two (a function of the one taking the other's
 // NUXExpInterval), the names differ and the program fails to link.
+// The mode-free back end's header-only classes have a namespace of their
+// own again: a program may compile both back ends (the benchmarks do).
+#if defined(NUXEXP_SOFT_ROUNDING)
+#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyModeFree {
+#else
 #define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnly {
+#endif
 #define NUXEXP_END_NAMESPACE }
 #define NUXEXP_API
 #define NUXEXP_MARKER_LINKAGE inline

@@ -245,6 +245,9 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
     const Bounds y = selfAliased ? x : AnyInterval(random);
     SetPlainArithmeticMode(NUXExpRounding::MinusInfinityMode);
     const nuxexp_reference::Result expected = Reference(param.op, x, y);
+    // Round-to-nearest again for the plain arithmetic, which the mode-free
+    // back end's error-free transformations are made of.
+    SetPlainArithmeticMode(NUXExpRounding::NearestMode);
     ++rowCounts[expected.row];
     for (Mode entryMode : kAllModes) {
       SetModeDirectly(entryMode);

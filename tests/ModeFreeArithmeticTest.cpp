@@ -152,36 +152,50 @@ struct Tally {
   }
 };
 
-template <Operation operation>
-void Compare(const char* what, unsigned direction, long cases, std::uint64_t seed, Tally& tally) {
+// The back end rounds with the hardware in round-to-nearest, as on
+// WebAssembly; the hardware's own directed results come after, for a block
+// of operands at a time, in the direction compared.
+constexpr int kBlock = 4096;
+
+template <typename Soft, typename Hard>
+void CompareInBlocks(const char* what, unsigned direction, long cases, std::uint64_t seed,
+                     bool unary, Soft soft, Hard hard, Tally& tally) {
   Random random(seed);
+  static double a[kBlock], b[kBlock], softResults[kBlock], hardResults[kBlock];
   NUXExpPlatform::ThreadRoundingDirection() = direction;
-  std::fesetround(kHardwareDirection[direction]);
-  for (long i = 0; i < cases; ++i) {
-    const double a = AnyOperand(random);
-    const double b = SecondOperand(random, a);
-    const double soft = modefree::Rounded<operation>(a, b);
-    const double hard = Hardware<operation>(a, b);
-    if (!SameBits(soft, hard)) tally.Note(what, direction, a, b, soft, hard);
+  for (long done = 0; done < cases; done += kBlock) {
+    const int count = static_cast<int>(cases - done < kBlock ? cases - done : kBlock);
+    for (int i = 0; i < count; ++i) {
+      a[i] = AnyOperand(random);
+      b[i] = unary ? 0.0 : SecondOperand(random, a[i]);
+      softResults[i] = soft(a[i], b[i]);
+    }
+    std::fesetround(kHardwareDirection[direction]);
+    for (int i = 0; i < count; ++i) hardResults[i] = hard(a[i], b[i]);
+    std::fesetround(FE_TONEAREST);
+    for (int i = 0; i < count; ++i) {
+      if (!SameBits(softResults[i], hardResults[i])) {
+        tally.Note(what, direction, a[i], b[i], softResults[i], hardResults[i]);
+      }
+    }
   }
   tally.cases += cases;
-  std::fesetround(FE_TONEAREST);
   NUXExpPlatform::ThreadRoundingDirection() = 0;
 }
 
+template <Operation operation>
+void Compare(const char* what, unsigned direction, long cases, std::uint64_t seed, Tally& tally) {
+  CompareInBlocks(
+      what, direction, cases, seed, false,
+      [](double a, double b) { return modefree::Rounded<operation>(a, b); },
+      [](double a, double b) { return Hardware<operation>(a, b); }, tally);
+}
+
 void CompareSqrt(unsigned direction, long cases, std::uint64_t seed, Tally& tally) {
-  Random random(seed);
-  NUXExpPlatform::ThreadRoundingDirection() = direction;
-  std::fesetround(kHardwareDirection[direction]);
-  for (long i = 0; i < cases; ++i) {
-    const double a = AnyOperand(random);
-    const double soft = modefree::RoundedSqrt(a);
-    const double hard = Hide(std::sqrt(Hide(a)));
-    if (!SameBits(soft, hard)) tally.Note("sqrt", direction, a, 0, soft, hard);
-  }
-  tally.cases += cases;
-  std::fesetround(FE_TONEAREST);
-  NUXExpPlatform::ThreadRoundingDirection() = 0;
+  CompareInBlocks(
+      "sqrt", direction, cases, seed, true,
+      [](double a, double) { return modefree::RoundedSqrt(a); },
+      [](double a, double) { return Hide(std::sqrt(Hide(a))); }, tally);
 }
 
 class ModeFreeArithmeticTest : public RoundingModeTest {

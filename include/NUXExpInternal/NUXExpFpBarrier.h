@@ -64,14 +64,12 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 //
 // The asm keeps the value in a floating-point register of the target: xmm
 // (x86), a SIMD&FP register (aarch64), a VSX register (POWER), an FPR
-// (RISC-V with the D extension, IBM Z). A pair stays in one vector register where the target has
-// them (IBM Z only from z13, with its vector facility). Without a register class, a double makes a
-// volatile round trip through memory, at the price of a store and a load, and a pair is hidden lane
-// by lane.
-// WebAssembly has no register class for the asm: values make the volatile
-// round trip below. With -msimd128, clang 14 drops a load of that round
-// trip for a pair, and a sum came out with a sign-flipped lower bound; the
-// barrier is not proven under any compiler there.
+// (RISC-V with the D extension, IBM Z), a local (WebAssembly). A pair stays in one vector register
+// where the target has them (IBM Z only from z13, with its vector facility). Without a register
+// class, a double makes a volatile round trip through memory, at the price of a store and a load,
+// and a pair is hidden lane by lane. With -msimd128, clang 14 drops a load of a pair's volatile
+// round trip, and a sum came out with a sign-flipped lower bound; no barrier is proven for
+// WebAssembly's vectors under any compiler.
 #if defined(__wasm_simd128__)
 #error \
     "NUXExpIntervalArithmetic's optimisation barriers are not proven under -msimd128: build for WebAssembly without it"
@@ -88,6 +86,8 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 #define NUXEXP_INTERNAL_PAIR_REGISTER "+wa"
 #elif defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64
 #define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
+#elif defined(__wasm__)
+#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+r"
 #elif defined(__s390x__)
 #define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
 #if defined(__VX__)

@@ -23,6 +23,11 @@
 // tiny negative product gives -(smallest subnormal), infinities and NaN
 // pass through as the nearest result has them.
 //
+// The hardware must round to nearest, as WebAssembly always does: every
+// transformation here is exact only then. Where the back end is asked for
+// on hardware that has a mode (x86-64, to judge it against that hardware),
+// code that changes the hardware's mode breaks it.
+//
 // Included by NUXExpFpBarrier.h, below the rounded primitives that it
 // replaces; it uses that header's register barrier on every intermediate
 // value, so that the caller's -ffast-math can neither regroup Fast2Sum nor
@@ -55,6 +60,10 @@ inline unsigned int& ThreadRoundingDirection() { return *NUXExpModeFreeRoundingD
 
 namespace NUXExpModeFree {
 
+// The common path of every operation, inlined into the operators: a call
+// per bound would cost more than the arithmetic.
+#define NUXEXP_MODE_FREE_INLINE inline __attribute__((always_inline))
+
 enum Direction : unsigned int { kToNearest = 0, kDownward = 1, kUpward = 2, kTowardZero = 3 };
 
 inline double Hidden(double value) {
@@ -77,7 +86,7 @@ inline bool IsZeroBits(std::uint64_t bits) { return (bits & kMagnitudeBits) == 0
 // The next double below a finite nonzero n: one unit less in magnitude
 // above zero, one more below it (-DBL_MAX gives -inf, the smallest
 // subnormal +0).
-inline double NextBelow(double n) {
+NUXEXP_MODE_FREE_INLINE double NextBelow(double n) {
   const std::uint64_t bits = BitsOf(n);
   return FromBits((bits & kSignBit) != 0 ? bits + 1 : bits - 1);
 }
@@ -120,15 +129,15 @@ struct Halves {
   double high, low;
 };
 
-inline Halves Split(double a) {
+NUXEXP_MODE_FREE_INLINE Halves Split(double a) {
   const double c = Hidden(Hidden(0x1p27 + 1) * a);
   const double high = Hidden(c - Hidden(c - a));
   return {high, Hidden(a - high)};
 }
 
-// The exact error a * b - p of p = nearest(a * b), for a, b in [1, 4]
-// (Dekker's product): every step is exact.
-inline double ProductError(double a, double b, double p) {
+// The exact error a * b - p of p = nearest(a * b) (Dekker's product), for
+// a and b scaled into [1, 4] or both moderate (below): every step is exact.
+NUXEXP_MODE_FREE_INLINE double ProductError(double a, double b, double p) {
   const Halves x = Split(a), y = Split(b);
   double e = Hidden(Hidden(x.high * y.high) - p);
   e = Hidden(e + Hidden(x.high * y.low));
@@ -162,7 +171,7 @@ inline double OverflowedDown(double n) {
   return (BitsOf(n) & kSignBit) != 0 ? n : FromBits(kMaxFiniteBits);
 }
 
-inline double AddDown(double a, double b) {
+NUXEXP_MODE_FREE_INLINE double AddDown(double a, double b) {
   const double n = Hidden(a + b);
   const std::uint64_t nBits = BitsOf(n);
   if (!IsFiniteBits(nBits)) {
@@ -181,9 +190,20 @@ inline double AddDown(double a, double b) {
   return (BitsOf(error) & kSignBit) != 0 && !IsZeroBits(BitsOf(error)) ? NextBelow(n) : n;
 }
 
-inline double MultiplyDown(double a, double b) {
+// |x| in [2^-485, 2^485): Dekker's product of two such values is exact as
+// it stands, since nothing overflows and the error, a multiple of
+// 2^(-485 - 52) squared, is above the subnormal range.
+inline bool IsModerate(std::uint64_t bits) {
+  return ((bits & kMagnitudeBits) >> 52) - (1023 - 485) < 2 * 485;
+}
+
+NUXEXP_MODE_FREE_INLINE double MultiplyDown(double a, double b) {
   const double n = Hidden(a * b);
   const std::uint64_t nBits = BitsOf(n), aBits = BitsOf(a), bBits = BitsOf(b);
+  if (__builtin_expect(IsModerate(aBits) && IsModerate(bBits), 1)) {
+    const double error = ProductError(a, b, n);  // a * b - n, exactly
+    return (BitsOf(error) & kSignBit) != 0 && !IsZeroBits(BitsOf(error)) ? NextBelow(n) : n;
+  }
   if (!IsFiniteBits(aBits) || !IsFiniteBits(bBits)) return n;
   if (!IsFiniteBits(nBits)) return OverflowedDown(n);
   if (IsZeroBits(aBits) || IsZeroBits(bBits)) return n;  // exact, sign by the signs
@@ -203,9 +223,18 @@ inline double MultiplyDown(double a, double b) {
   return nAboveExact ? NextBelow(n) : n;
 }
 
-inline double DivideDown(double a, double b) {
+NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
   const double n = Hidden(a / b);
   const std::uint64_t nBits = BitsOf(n), aBits = BitsOf(a), bBits = BitsOf(b);
+  if (__builtin_expect(IsModerate(aBits) && IsModerate(bBits) && IsModerate(nBits), 1)) {
+    // The exact remainder a - n * b, whose sign times b's is that of
+    // a / b - n.
+    const double high = Hidden(n * b);
+    const double remainder = Hidden(Hidden(a - high) - ProductError(n, b, high));
+    const std::uint64_t rBits = BitsOf(remainder);
+    const bool nAboveExact = !IsZeroBits(rBits) && ((rBits ^ bBits) & kSignBit) != 0;
+    return nAboveExact ? NextBelow(n) : n;
+  }
   if (!IsFiniteBits(aBits) || !IsFiniteBits(bBits) || IsZeroBits(aBits) || IsZeroBits(bBits)) {
     return n;  // exact: NaN, an infinity or a zero, with IEEE's sign
   }
@@ -283,7 +312,7 @@ double Down(double a, double b) {
 // Toward zero is downward above zero and upward below it; a zero result is
 // the nearest one, whose sign every direction but downward shares.
 template <Operation operation>
-double Rounded(double a, double b) {
+NUXEXP_MODE_FREE_INLINE double Rounded(double a, double b) {
   const unsigned int direction = ThreadRoundingDirection();
   if (__builtin_expect(direction == kDownward, 1)) return Down<operation>(a, b);
   const double nearest = Nearest<operation>(a, b);
