@@ -1,5 +1,6 @@
 // Stream output: the text of an interval, read back to the same doubles,
 // and the stream left as it was found.
+#include <charconv>
 #include <cstdlib>
 #include <iomanip>
 #include <sstream>
@@ -35,16 +36,32 @@ TEST(IntervalStreamTest, WritesBothBoundsInBrackets) {
   for (const auto& c : cases) EXPECT_EQ(TextOf(c.interval), c.text);
 }
 
+// A double read back from text: std::from_chars, correctly rounded
+// everywhere, where the C++ library has it for doubles (libc++ does not
+// yet); else strtod, which is on those targets (musl, wasi-libc) but not
+// on every one (mingw-w64's is off by one unit now and then).
+double Read(const char* text, const char** end) {
+#if defined(_LIBCPP_VERSION)
+  char* stop = nullptr;
+  const double value = std::strtod(text, &stop);
+  *end = stop;
+#else
+  double value = 0;
+  *end = std::from_chars(text, text + std::char_traits<char>::length(text), value).ptr;
+#endif
+  return value;
+}
+
 TEST(IntervalStreamTest, ReadsBackAsTheSameDoubles) {
   nuxexp_differential::Random random(0x57BEA3u);
   for (int i = 0; i < 20000; ++i) {
     const NUXExpInterval x = nuxexp_differential::AdversarialInterval(random);
     const std::string text = TextOf(x);
     ASSERT_EQ(text.front(), '[');
-    char* end = nullptr;
-    const double readLower = std::strtod(text.c_str() + 1, &end);
+    const char* end = nullptr;
+    const double readLower = Read(text.c_str() + 1, &end);
     ASSERT_EQ(std::string(end, 2), ", ") << text;
-    const double readUpper = std::strtod(end + 2, &end);
+    const double readUpper = Read(end + 2, &end);
     EXPECT_EQ(std::string(end), "]") << text;
     EXPECT_EQ(Bits(readLower), Bits(x.LowerBound())) << text;
     EXPECT_EQ(Bits(readUpper), Bits(x.UpperBound())) << text;
