@@ -53,8 +53,17 @@
 // likes, and a call would put both operands through memory again.
 #define NUXEXP_ROUNDED_INLINE inline __attribute__((always_inline))
 #else
+#if defined(NUXEXP_SOFT_ROUNDING)
+// The compiled form of the mode-free back end: its symbols carry a
+// namespace of their own too, so that a client compiled for the hardware
+// back end (without NUXEXP_SOFT_ROUNDING) fails to link against it instead
+// of inlining Square and Sqrt that round by a mode the library never reads.
+#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpCompiledModeFree {
+#define NUXEXP_END_NAMESPACE }
+#else
 #define NUXEXP_BEGIN_NAMESPACE
 #define NUXEXP_END_NAMESPACE
+#endif
 #if defined(_WIN32)
 #if defined(NUXEXP_BUILDING_LIBRARY)
 #define NUXEXP_API __declspec(dllexport)

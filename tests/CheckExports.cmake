@@ -37,6 +37,11 @@ else()
   endforeach()
   set(format elf)
 endif()
+# The mode-free build's symbols carry its inline namespace; the list names
+# them without it.
+if(MODE_FREE)
+  list(TRANSFORM actual REPLACE "NUXExpCompiledModeFree::" "")
+endif()
 list(REMOVE_DUPLICATES actual)
 list(SORT actual)
 
