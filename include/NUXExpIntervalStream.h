@@ -39,8 +39,7 @@ inline char* ShortestText(char* first, char*, double value) {
     while (*special != '\0') *first++ = *special++;
     return first;
   }
-  double positive;
-  __builtin_memcpy(&positive, &magnitude, sizeof positive);
+  const double positive = NUXExpPlatform::DoubleOf(magnitude);
   char printed[40];
   for (int precision = 0; precision < 17; ++precision) {
     std::snprintf(printed, sizeof printed, "%.*e", precision, positive);

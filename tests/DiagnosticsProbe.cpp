@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DiagnosticTexts.h"
+#include "ModeSetters.h"
 #include "NUXExpRounding.h"
 
 int main(int argc, char** argv) {
@@ -28,11 +29,8 @@ int main(int argc, char** argv) {
     FILE* file = std::fopen((prefix + suffix).c_str(), "wb");
     if (file == nullptr || std::fputs(text.c_str(), file) < 0 || std::fclose(file) != 0) return 2;
   }
-  void (*const setters[4])() = {NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
-                                NUXExpRounding::SetMinusInfinityMode,
-                                NUXExpRounding::SetPlusInfinityMode};
   NUXExpRounding guard;
-  setters[mode]();
+  kPublicSetters[mode]();
   NUXExpRounding::CheckRoundingForInterval();
   NUXExpRounding::CheckRoundingForRational();
   return 0;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "ModeSetters.h"
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
 
@@ -69,11 +70,6 @@ inline const char* ModeName(Mode mode) {
   return "?";
 }
 
-// The public setters, indexed by the mode each one makes current.
-inline void (*const kPublicSetters[4])() = {
-    NUXExpRounding::SetNearestMode, NUXExpRounding::SetTowardZeroMode,
-    NUXExpRounding::SetMinusInfinityMode, NUXExpRounding::SetPlusInfinityMode};
-
 #if !defined(__wasm__)
 // The <cfenv> direction of each mode, indexed by mode.
 constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
@@ -114,16 +110,16 @@ inline ControlState ReadControlState() {
 // The mode in force for the library, read without it: the one that really
 // rounds doubles, or the mode-free back end's field.
 inline Mode ModeInForce() {
+#if defined(NUXEXP_SOFT_ROUNDING) || defined(NUXEXP_TEST_X86)
+  // MXCSR's field and the mode-free back end's share one encoding.
+  constexpr Mode kModeOfField[4] = {NUXExpRounding::NearestMode, NUXExpRounding::MinusInfinityMode,
+                                    NUXExpRounding::PlusInfinityMode,
+                                    NUXExpRounding::TowardZeroMode};
 #if defined(NUXEXP_SOFT_ROUNDING)
-  constexpr Mode kModeOfDirection[4] = {
-      NUXExpRounding::NearestMode, NUXExpRounding::MinusInfinityMode,
-      NUXExpRounding::PlusInfinityMode, NUXExpRounding::TowardZeroMode};
-  return kModeOfDirection[NUXExpPlatform::ThreadRoundingDirection() & 3];
-#elif defined(NUXEXP_TEST_X86)
-  constexpr Mode kModeOfMxcsrField[4] = {
-      NUXExpRounding::NearestMode, NUXExpRounding::MinusInfinityMode,
-      NUXExpRounding::PlusInfinityMode, NUXExpRounding::TowardZeroMode};
-  return kModeOfMxcsrField[(_mm_getcsr() >> 13) & 3];
+  return kModeOfField[NUXExpPlatform::ThreadRoundingDirection() & 3];
+#else
+  return kModeOfField[(_mm_getcsr() >> 13) & 3];
+#endif
 #else
   const int direction = std::fegetround();
   for (Mode mode : kAllModes) {

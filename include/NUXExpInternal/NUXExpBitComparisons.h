@@ -33,6 +33,12 @@ inline std::uint64_t BitsOf(double value) {
   return bits;
 }
 
+inline double DoubleOf(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000u;
 
@@ -65,6 +71,10 @@ inline bool IsBelow(double a, double b) {
   const auto isNaN = [](double value) { return (BitsOf(value) << 1) > (kInfinityBits << 1); };
   return !isNaN(a) && !isNaN(b) && key(a) < key(b);
 }
+
+// The next double above a nonnegative finite one, from the bits: +0 gives
+// the smallest subnormal.
+inline double NextAbove(double value) { return DoubleOf(BitsOf(value) + 1); }
 
 }  // namespace NUXExpPlatform
 

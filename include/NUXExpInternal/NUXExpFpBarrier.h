@@ -250,15 +250,6 @@ inline double SqrtAtRunTime(double a) {
   return root;
 }
 
-// The next double above a nonnegative finite one, from the bits: +0 gives
-// the smallest subnormal.
-inline double NextAbove(double value) {
-  const std::uint64_t bits = BitsOf(value) + 1;
-  double next;
-  __builtin_memcpy(&next, &bits, sizeof next);
-  return next;
-}
-
 // a - b at run time as one statement that the compiler cannot look into,
 // for the question that every operator asks first (how the arithmetic
 // rounds): written out, the two barriers and the subtraction count as

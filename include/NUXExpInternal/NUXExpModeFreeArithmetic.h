@@ -71,12 +71,6 @@ inline double Hidden(double value) {
   return value;
 }
 
-inline double FromBits(std::uint64_t bits) {
-  double value;
-  __builtin_memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
 constexpr std::uint64_t kMagnitudeBits = ~kSignBit;
 constexpr std::uint64_t kMaxFiniteBits = 0x7FEFFFFFFFFFFFFFu;
 
@@ -88,7 +82,7 @@ inline bool IsZeroBits(std::uint64_t bits) { return (bits & kMagnitudeBits) == 0
 // subnormal +0).
 NUXEXP_MODE_FREE_INLINE double NextBelow(double n) {
   const std::uint64_t bits = BitsOf(n);
-  return FromBits((bits & kSignBit) != 0 ? bits + 1 : bits - 1);
+  return DoubleOf((bits & kSignBit) != 0 ? bits + 1 : bits - 1);
 }
 
 // A finite nonzero |x| as m * 2^exponent with m in [1, 2): both exact.
@@ -101,17 +95,17 @@ inline Scaled ScaledOf(double x) {
   std::uint64_t bits = BitsOf(x) & kMagnitudeBits;
   int bias = 0;
   if (bits < 0x0010000000000000u) {  // subnormal: normalise it first
-    bits = BitsOf(FromBits(bits) * 0x1p54);
+    bits = BitsOf(DoubleOf(bits) * 0x1p54);
     bias = 54;
   }
   const int field = static_cast<int>(bits >> 52);
-  return {FromBits((bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u), field - 1023 - bias};
+  return {DoubleOf((bits & 0x000FFFFFFFFFFFFFu) | 0x3FF0000000000000u), field - 1023 - bias};
 }
 
 // |x| * 2^-exponent for a finite nonzero x whose result lies in [2^-2, 2^3]:
 // exact, by steps of the exponent that stay within the normal range.
 inline double Unscaled(double x, int exponent) {
-  double magnitude = FromBits(BitsOf(x) & kMagnitudeBits);
+  double magnitude = DoubleOf(BitsOf(x) & kMagnitudeBits);
   while (exponent > 1000) {
     magnitude = Hidden(magnitude * 0x1p-1000);
     exponent -= 1000;
@@ -120,7 +114,7 @@ inline double Unscaled(double x, int exponent) {
     magnitude = Hidden(magnitude * 0x1p1000);
     exponent += 1000;
   }
-  return Hidden(magnitude * FromBits(static_cast<std::uint64_t>(1023 - exponent) << 52));
+  return Hidden(magnitude * DoubleOf(static_cast<std::uint64_t>(1023 - exponent) << 52));
 }
 
 // Dekker's split of a double of magnitude below 2^996 into two halves of 26
@@ -151,24 +145,43 @@ NUXEXP_MODE_FREE_INLINE double ProductError(double a, double b, double p) {
 // scale n may be subnormal, with fewer bits than mn; scaled back, it is
 // mn rounded to a coarser grid, and their difference (exact, by Sterbenz)
 // is a multiple of mn's unit that outweighs the half unit of error.
-inline int SignOfError(double n, double mn, int exponent, int error) {
-  const double difference = Hidden(Hidden(mn) - Hidden(Unscaled(n, exponent)));
-  const std::uint64_t bits = BitsOf(difference);
-  if (IsZeroBits(bits)) return error;
-  return (bits & kSignBit) != 0 ? -1 : 1;
-}
-
 inline int SignOf(double value) {
   const std::uint64_t bits = BitsOf(value);
   if (IsZeroBits(bits)) return 0;
   return (bits & kSignBit) != 0 ? -1 : 1;
 }
 
+inline int SignOfError(double n, double mn, int exponent, int error) {
+  const int sign = SignOf(Hidden(Hidden(mn) - Hidden(Unscaled(n, exponent))));
+  return sign != 0 ? sign : error;
+}
+
 // ---- Rounded toward minus infinity ----------------------------------------
 
-// Finite operands whose nearest sum overflowed: DBL_MAX above, -inf below.
+// Finite operands whose nearest result overflowed: DBL_MAX above, -inf
+// below.
 inline double OverflowedDown(double n) {
-  return (BitsOf(n) & kSignBit) != 0 ? n : FromBits(kMaxFiniteBits);
+  return (BitsOf(n) & kSignBit) != 0 ? n : DoubleOf(kMaxFiniteBits);
+}
+
+// Nonzero operands whose nearest product or quotient underflowed to zero: a
+// negative one rounds down to -(smallest subnormal), a positive one to +0.
+inline double UnderflowedDown(double n) {
+  return (BitsOf(n) & kSignBit) != 0 ? DoubleOf(kSignBit | 1) : n;
+}
+
+// n, or the next double below it where the exact value lies below n: where
+// `error`, the exact value less n, is negative.
+inline double DownGivenError(double n, double error) {
+  return SignOf(error) < 0 ? NextBelow(n) : n;
+}
+
+// The same from `magnitudeError`, the sign of |n| - |exact|: a negative n
+// is below the exact value exactly when its magnitude is above.
+inline double DownGivenMagnitudeError(double n, int magnitudeError) {
+  const bool negative = (BitsOf(n) & kSignBit) != 0;
+  const bool nAboveExact = negative ? magnitudeError < 0 : magnitudeError > 0;
+  return nAboveExact ? NextBelow(n) : n;
 }
 
 NUXEXP_MODE_FREE_INLINE double AddDown(double a, double b) {
@@ -181,13 +194,12 @@ NUXEXP_MODE_FREE_INLINE double AddDown(double a, double b) {
   if (IsZeroBits(nBits)) {
     // An exact zero: +0 only from +0 + +0; x + (-x) and every other mix
     // give -0 in this direction.
-    return FromBits((BitsOf(a) | BitsOf(b)) & kSignBit);
+    return DoubleOf((BitsOf(a) | BitsOf(b)) & kSignBit);
   }
   // Fast2Sum, the larger magnitude first: the error n - (a + b) exactly.
   const bool aLarger = (BitsOf(a) & kMagnitudeBits) >= (BitsOf(b) & kMagnitudeBits);
   const double large = aLarger ? a : b, small = aLarger ? b : a;
-  const double error = Hidden(small - Hidden(n - large));
-  return (BitsOf(error) & kSignBit) != 0 && !IsZeroBits(BitsOf(error)) ? NextBelow(n) : n;
+  return DownGivenError(n, Hidden(small - Hidden(n - large)));
 }
 
 // |x| in [2^-485, 2^485): Dekker's product of two such values is exact as
@@ -201,26 +213,16 @@ NUXEXP_MODE_FREE_INLINE double MultiplyDown(double a, double b) {
   const double n = Hidden(a * b);
   const std::uint64_t nBits = BitsOf(n), aBits = BitsOf(a), bBits = BitsOf(b);
   if (__builtin_expect(IsModerate(aBits) && IsModerate(bBits), 1)) {
-    const double error = ProductError(a, b, n);  // a * b - n, exactly
-    return (BitsOf(error) & kSignBit) != 0 && !IsZeroBits(BitsOf(error)) ? NextBelow(n) : n;
+    return DownGivenError(n, ProductError(a, b, n));
   }
   if (!IsFiniteBits(aBits) || !IsFiniteBits(bBits)) return n;
   if (!IsFiniteBits(nBits)) return OverflowedDown(n);
   if (IsZeroBits(aBits) || IsZeroBits(bBits)) return n;  // exact, sign by the signs
-  if (IsZeroBits(nBits)) {
-    // Underflowed to zero: a negative product rounds down to -(smallest
-    // subnormal), a positive one to +0.
-    return (nBits & kSignBit) != 0 ? FromBits(kSignBit | 1) : n;
-  }
+  if (IsZeroBits(nBits)) return UnderflowedDown(n);
   const Scaled x = ScaledOf(a), y = ScaledOf(b);
   const double mn = Hidden(x.m * y.m);
-  const int magnitudeError =
-      -SignOfError(n, mn, x.exponent + y.exponent, SignOf(ProductError(x.m, y.m, mn)));
-  // magnitudeError is the sign of |n| - |exact|; for a negative n, n is
-  // below the exact product exactly when |n| is above it.
-  const bool negative = (nBits & kSignBit) != 0;
-  const bool nAboveExact = negative ? magnitudeError < 0 : magnitudeError > 0;
-  return nAboveExact ? NextBelow(n) : n;
+  return DownGivenMagnitudeError(
+      n, -SignOfError(n, mn, x.exponent + y.exponent, SignOf(ProductError(x.m, y.m, mn))));
 }
 
 NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
@@ -239,7 +241,7 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
     return n;  // exact: NaN, an infinity or a zero, with IEEE's sign
   }
   if (!IsFiniteBits(nBits)) return OverflowedDown(n);
-  if (IsZeroBits(nBits)) return (nBits & kSignBit) != 0 ? FromBits(kSignBit | 1) : n;
+  if (IsZeroBits(nBits)) return UnderflowedDown(n);
   const Scaled x = ScaledOf(a), y = ScaledOf(b);
   const double mn = Hidden(x.m / y.m);
   // The exact remainder x - mn * y, whose sign is that of the quotient's
@@ -248,10 +250,8 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
   const double high = Hidden(mn * y.m);
   const double low = ProductError(mn, y.m, high);
   const double remainder = Hidden(Hidden(x.m - high) - low);
-  const int magnitudeError = -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder));
-  const bool negative = (nBits & kSignBit) != 0;
-  const bool nAboveExact = negative ? magnitudeError < 0 : magnitudeError > 0;
-  return nAboveExact ? NextBelow(n) : n;
+  return DownGivenMagnitudeError(n,
+                                 -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder)));
 }
 
 // The sign of a - n^2 for n = nearest(sqrt(a)), a positive and finite:
@@ -276,7 +276,7 @@ inline double SqrtRounded(double a, bool upward) {
   const std::uint64_t aBits = BitsOf(a);
   if (!IsFiniteBits(aBits) || IsZeroBits(aBits) || (aBits & kSignBit) != 0) return n;
   const int residue = SignOfRootResidue(a);
-  if (upward) return residue > 0 ? FromBits(BitsOf(n) + 1) : n;
+  if (upward) return residue > 0 ? NextAbove(n) : n;
   return residue < 0 ? NextBelow(n) : n;
 }
 
@@ -284,7 +284,7 @@ inline double SqrtRounded(double a, bool upward) {
 
 // Flips a sign as a bit operation (exact, and out of reach of
 // -fno-signed-zeros).
-inline double Negated(double value) { return FromBits(BitsOf(value) ^ kSignBit); }
+inline double Negated(double value) { return DoubleOf(BitsOf(value) ^ kSignBit); }
 
 template <Operation operation>
 double Nearest(double a, double b) {
