@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchmarkData.h"
+#include "GuardPlacements.h"
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
 
@@ -39,10 +40,22 @@ void Orient2dNestedGuardPerEvaluation(benchmark::State& state) {
   }
 }
 
+// One switch down and back, as the first operator and the guard's end make
+// it in an evaluation.
+int SwitchDownAndBack(const double*) {
+  NUXExpRounding::SetMinusInfinityMode();
+  NUXExpRounding::SetNearestMode();
+  return 0;
+}
+
 const bool kPredicatesRegistered = [] {
   RegisterPredicates<NUXExpRounding, NUXExpInterval, SignOfInterval>(NUXEXP_BENCH_MODE, true);
   benchmark::RegisterBenchmark(Named("BM_Orient2d_", "_NestedGuardPerEvaluation").c_str(),
                                Orient2dNestedGuardPerEvaluation);
+#if !defined(NUXEXP_SOFT_ROUNDING)  // a guard costs the mode-free back end nothing
+  RegisterGuardPlacements<NUXExpRounding, NUXExpInterval, SignOfInterval, SwitchDownAndBack>(
+      NUXEXP_BENCH_MODE);
+#endif
   return true;
 }();
 

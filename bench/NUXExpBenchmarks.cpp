@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchmarkData.h"
+#include "GuardPlacements.h"
 #include "NUXExpInternal/NUXExpControlWord.h"
 
 #if NUXEXP_BENCH_HAVE_CGAL
@@ -57,6 +58,13 @@ int SignOfCgal(const CgalInterval& value) {
   if (value.sup() < 0) return -1;
   return value.inf() == 0 && value.sup() == 0 ? 0 : 2;
 }
+
+// CGAL's protector made and destroyed, with no arithmetic: its switch.
+int CgalProtectorAlone(const double*) {
+  CgalInterval::Protector protector;
+  benchmark::ClobberMemory();
+  return 0;
+}
 #endif
 
 #if NUXEXP_BENCH_HAVE_BOOST
@@ -73,6 +81,8 @@ const bool kPeersRegistered = [] {
   RegisterPredicates<NoGuard, double, SignOfDouble>("Double", false);
 #if NUXEXP_BENCH_HAVE_CGAL
   RegisterPredicates<CgalInterval::Protector, CgalInterval, SignOfCgal>("CGAL", true);
+  RegisterGuardPlacements<CgalInterval::Protector, CgalInterval, SignOfCgal, CgalProtectorAlone>(
+      "CGAL");
 #endif
 #if NUXEXP_BENCH_HAVE_BOOST
   // Boost's default policies save and restore the mode in every operation.

@@ -1,35 +1,59 @@
 #!/usr/bin/env bash
 # Runs the benchmark suite with interleaved repetitions, pinned to one CPU
-# where possible, and prints two markdown tables of medians and ratios to
-# CGAL: the predicates, and the operators with the guard.
+# where possible, and prints three markdown tables of medians and ratios to
+# CGAL: the predicates, the operators with the guard, and a guard per
+# evaluation at every code placement (a run of its own, fewer repetitions).
 #   bench/run_benchmarks.sh path/to/nuxexp_benchmarks [repetitions]
 set -euo pipefail
 binary=${1:?usage: run_benchmarks.sh BENCHMARK_BINARY [REPETITIONS]}
 repetitions=${2:-15}
 json=$(mktemp)
-trap 'rm -f "$json"' EXIT
+placements_json=$(mktemp)
+trap 'rm -f "$json" "$placements_json"' EXIT
 
 pin=()
 if command -v taskset >/dev/null && taskset -c 1 true 2>/dev/null; then pin=(taskset -c 1); fi
-"${pin[@]}" "$binary" --benchmark_repetitions="$repetitions" \
+"${pin[@]}" "$binary" --benchmark_repetitions="$repetitions" --benchmark_filter=-Placement_ \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
   --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$json" \
   --benchmark_out_format=json >/dev/null
+"${pin[@]}" "$binary" --benchmark_repetitions=3 --benchmark_filter=Placement_ \
+  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02 \
+  --benchmark_report_aggregates_only=true --benchmark_format=json \
+  --benchmark_out="$placements_json" --benchmark_out_format=json >/dev/null
 
 order=$("$binary" --benchmark_list_tests=true)
-python3 - "$json" "$order" "$(basename "$binary")" <<'PY'
-import json, re, sys
+python3 - "$json" "$order" "$(basename "$binary")" "$placements_json" <<'PY'
+import json, re, statistics, sys
+
+def medians(path):
+    benchmarks = json.load(open(path))["benchmarks"]
+    found = {b["run_name"]: b["real_time"] for b in benchmarks
+             if b.get("aggregate_name") == "median"}
+    # A single repetition reports no aggregates.
+    return found or {b["run_name"]: b["real_time"] for b in benchmarks}
+
 data = json.load(open(sys.argv[1]))
 order = sys.argv[2].splitlines()
-median = {b["run_name"]: b["real_time"] for b in data["benchmarks"]
-          if b.get("aggregate_name") == "median"}
-if not median:  # a single repetition reports no aggregates
-    median = {b["run_name"]: b["real_time"] for b in data["benchmarks"]}
+median = medians(sys.argv[1])
 ctx = data["context"]
 repetitions = data["benchmarks"][0].get("repetitions", "?")
 print(f"`{sys.argv[3]}`: {ctx['num_cpus']} CPUs at {ctx['mhz_per_cpu']} MHz; medians of "
       f"{repetitions} interleaved repetitions in one run; ns per evaluation, and the ratio "
-      "to CGAL's time.\n")
+      "to CGAL's time.", end=" ")
+# The processor, as /proc/cpuinfo names it: the same code can be fast on one
+# and fall off a cliff on another.
+cpu = {}
+try:
+    for line in open("/proc/cpuinfo"):
+        key, _, value = line.partition(":")
+        cpu.setdefault(key.strip(), value.strip())
+except OSError:
+    pass
+if cpu:
+    print(f"Processor: {cpu.get('model name', '?')}, family {cpu.get('cpu family', '?')}, "
+          f"model {cpu.get('model', '?')}.", end="")
+print("\n")
 
 def cell(name, peer=None):
     if name not in median:
@@ -71,4 +95,33 @@ for label, pattern in rows:
 for name in order:
     if name.startswith("BM_ReadMode_") and name in median:
         print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |  |")
+
+# A guard per evaluation at every placement: for each kernel and form, the
+# mean over the placements (and its ratio to CGAL's mean), then the slowest
+# placement over the fastest.
+placed = {}
+for name, ns in medians(sys.argv[4]).items():
+    m = re.fullmatch(r"Placement_(\w+?)_(CGAL|NUXExpHeaderOnly|NUXExp)/(\d+)", name)
+    if m:
+        placed.setdefault((m.group(1), m.group(2)), []).append(ns)
+print("\nA guard per evaluation (orient2d), each kernel at "
+      f"{max((len(v) for v in placed.values()), default=0)} code placements, medians of 3 "
+      "interleaved repetitions: mean ns over the placements (ratio to CGAL's mean), "
+      "then the slowest placement over the fastest.\n")
+print("| kernel | CGAL | header-only | compiled |")
+print("|---|---:|---:|---:|")
+for kernel in ("Formula", "Compound", "PredicateCalledInsideGuard", "GuardInCalledFunction",
+               "Switch"):
+    cgal = placed.get((kernel, "CGAL"))
+    cells = []
+    for form in ("CGAL", "NUXExpHeaderOnly", "NUXExp"):
+        times = placed.get((kernel, form))
+        if not times:
+            cells.append("")
+            continue
+        mean = statistics.mean(times)
+        ratio = f" ({mean / statistics.mean(cgal):.2f}x)" if cgal and form != "CGAL" else ""
+        cells.append(f"{mean:.2f}{ratio}, worst {max(times) / min(times):.1f}x")
+    label = {"Switch": "the switch alone (CGAL: its protector)"}.get(kernel, kernel)
+    print(f"| {label} | " + " | ".join(cells) + " |")
 PY
