@@ -40,6 +40,7 @@ void Orient2dNestedGuardPerEvaluation(benchmark::State& state) {
   }
 }
 
+#if !defined(NUXEXP_SOFT_ROUNDING)  // a guard costs the mode-free back end nothing
 // One switch down and back, as the first operator and the guard's end make
 // it in an evaluation.
 int SwitchDownAndBack(const double*) {
@@ -47,12 +48,13 @@ int SwitchDownAndBack(const double*) {
   NUXExpRounding::SetNearestMode();
   return 0;
 }
+#endif
 
 const bool kPredicatesRegistered = [] {
   RegisterPredicates<NUXExpRounding, NUXExpInterval, SignOfInterval>(NUXEXP_BENCH_MODE, true);
   benchmark::RegisterBenchmark(Named("BM_Orient2d_", "_NestedGuardPerEvaluation").c_str(),
                                Orient2dNestedGuardPerEvaluation);
-#if !defined(NUXEXP_SOFT_ROUNDING)  // a guard costs the mode-free back end nothing
+#if !defined(NUXEXP_SOFT_ROUNDING)
   RegisterGuardPlacements<NUXExpRounding, NUXExpInterval, SignOfInterval, SwitchDownAndBack>(
       NUXEXP_BENCH_MODE);
 #endif
