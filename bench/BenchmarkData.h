@@ -46,40 +46,18 @@ std::vector<Bounds> Operands(int signClass, std::uint64_t seed) {
 // binary operators and Square (examples/Determinants.h), and the same
 // template for every number type measured.
 
-template <typename Number>
-Number Orient2d(const double* c) {
-  using nuxexp_examples::PointAt;
-  return nuxexp_examples::Orient2dDeterminant<Number>(PointAt(c), PointAt(c + 2), PointAt(c + 4));
-}
-
-template <typename Number>
-Number InCircle(const double* c) {
-  using nuxexp_examples::PointAt;
-  return nuxexp_examples::InCircleDeterminant<Number>(PointAt(c), PointAt(c + 2), PointAt(c + 4),
-                                                      PointAt(c + 6));
-}
-
-template <typename Number>
-Number Orient3d(const double* c) {
-  using nuxexp_examples::Point3At;
-  return nuxexp_examples::Orient3dDeterminant<Number>(Point3At(c), Point3At(c + 3), Point3At(c + 6),
-                                                      Point3At(c + 9));
-}
-
-template <typename Number>
-Number InSphere(const double* c) {
-  using nuxexp_examples::Point3At;
-  return nuxexp_examples::InSphereDeterminant<Number>(Point3At(c), Point3At(c + 3), Point3At(c + 6),
-                                                      Point3At(c + 9), Point3At(c + 12));
-}
+using nuxexp_examples::Point;
+using nuxexp_examples::Point3;
+using nuxexp_examples::Point3At;
+using nuxexp_examples::PointAt;
 
 // Orient2d written with the compound operators and named temporaries, the
 // form that needs no binary operator: the formula's temporaries must cost
 // nothing over it.
 template <typename Number>
-Number Orient2dCompound(const double* c) {
-  const Number ax(c[0]), ay(c[1]);
-  Number abx(c[2]), aby(c[3]), acx(c[4]), acy(c[5]);
+Number Orient2dCompoundDeterminant(Point a, Point b, Point c) {
+  const Number ax(a.x), ay(a.y);
+  Number abx(b.x), aby(b.y), acx(c.x), acy(c.y);
   abx -= ax;
   aby -= ay;
   acx -= ax;
@@ -90,11 +68,70 @@ Number Orient2dCompound(const double* c) {
   return abx;
 }
 
+// How the timing loop reaches a predicate. Inlined, it is compiled into the
+// loop whole: RunPredicate is flattened, so that the predicate is inlined
+// whatever the compiler's heuristics say of its size. Not on the mode-free
+// back end, whose rare paths are out of line on purpose: flattening them
+// into every predicate takes the compiler minutes. Out of line, it is a function of its
+// own that takes its points by value, in registers, and returns its
+// interval: the shape of a user's predicate that is called from many places,
+// which no compiler inlines everywhere. Either way every inline operator is
+// compiled into the predicate, so only the call differs.
+#if defined(NUXEXP_SOFT_ROUNDING)
+#define NUXEXP_BENCH_FLATTEN
+#else
+#define NUXEXP_BENCH_FLATTEN __attribute__((flatten))
+#endif
+
+template <auto Determinant, typename... Points>
+__attribute__((noinline)) NUXEXP_BENCH_FLATTEN auto OutOfLine(Points... points) {
+  return Determinant(points...);
+}
+
+template <auto Determinant, bool kOutOfLine, typename... Points>
+inline __attribute__((always_inline)) auto Reach(Points... points) {
+  if constexpr (kOutOfLine) {
+    return OutOfLine<Determinant>(points...);
+  } else {
+    return Determinant(points...);
+  }
+}
+
+template <typename Number, bool kOutOfLine = false>
+Number Orient2d(const double* c) {
+  return Reach<nuxexp_examples::Orient2dDeterminant<Number>, kOutOfLine>(PointAt(c), PointAt(c + 2),
+                                                                         PointAt(c + 4));
+}
+
+template <typename Number, bool kOutOfLine = false>
+Number Orient2dCompound(const double* c) {
+  return Reach<Orient2dCompoundDeterminant<Number>, kOutOfLine>(PointAt(c), PointAt(c + 2),
+                                                                PointAt(c + 4));
+}
+
+template <typename Number, bool kOutOfLine = false>
+Number InCircle(const double* c) {
+  return Reach<nuxexp_examples::InCircleDeterminant<Number>, kOutOfLine>(
+      PointAt(c), PointAt(c + 2), PointAt(c + 4), PointAt(c + 6));
+}
+
+template <typename Number, bool kOutOfLine = false>
+Number Orient3d(const double* c) {
+  return Reach<nuxexp_examples::Orient3dDeterminant<Number>, kOutOfLine>(
+      Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9));
+}
+
+template <typename Number, bool kOutOfLine = false>
+Number InSphere(const double* c) {
+  return Reach<nuxexp_examples::InSphereDeterminant<Number>, kOutOfLine>(
+      Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9), Point3At(c + 12));
+}
+
 // One predicate over the random point sets, its sign read by Sign (each
 // number type's own), inside one Guard held around the loop.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
           int (*Sign)(const Number&)>
-void RunPredicate(benchmark::State& state) {
+NUXEXP_BENCH_FLATTEN void RunPredicate(benchmark::State& state) {
   const auto& points = RandomPoints();
   size_t i = 0;
   Guard guard;
@@ -104,7 +141,7 @@ void RunPredicate(benchmark::State& state) {
 // The same with a guard per evaluation.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
           int (*Sign)(const Number&)>
-void RunPredicateGuardPerEvaluation(benchmark::State& state) {
+NUXEXP_BENCH_FLATTEN void RunPredicateGuardPerEvaluation(benchmark::State& state) {
   const auto& points = RandomPoints();
   size_t i = 0;
   for (auto _ : state) {
@@ -113,20 +150,28 @@ void RunPredicateGuardPerEvaluation(benchmark::State& state) {
   }
 }
 
-// Every predicate of a number type, registered under "BM_<predicate>_<name>",
-// and orient2d with a guard per evaluation as well.
+// One predicate of a number type, registered under
+// "BM_<predicate>_<name>" inlined and "BM_<predicate>_<name>_OutOfLine" as
+// a function of its own.
+template <typename Guard, typename Number, int (*Sign)(const Number&),
+          Number (*Inlined)(const double*), Number (*Called)(const double*)>
+void RegisterReaches(const char* predicate, const std::string& name) {
+  const std::string base = std::string("BM_") + predicate + "_" + name;
+  benchmark::RegisterBenchmark(base.c_str(), RunPredicate<Guard, Number, Inlined, Sign>);
+  benchmark::RegisterBenchmark((base + "_OutOfLine").c_str(),
+                               RunPredicate<Guard, Number, Called, Sign>);
+}
+
+// Every predicate of a number type, both ways, and orient2d with a guard per
+// evaluation as well.
 template <typename Guard, typename Number, int (*Sign)(const Number&)>
 void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
-  benchmark::RegisterBenchmark(("BM_Orient2d_" + name).c_str(),
-                               RunPredicate<Guard, Number, Orient2d<Number>, Sign>);
-  benchmark::RegisterBenchmark(("BM_Orient2dCompound_" + name).c_str(),
-                               RunPredicate<Guard, Number, Orient2dCompound<Number>, Sign>);
-  benchmark::RegisterBenchmark(("BM_InCircle_" + name).c_str(),
-                               RunPredicate<Guard, Number, InCircle<Number>, Sign>);
-  benchmark::RegisterBenchmark(("BM_Orient3d_" + name).c_str(),
-                               RunPredicate<Guard, Number, Orient3d<Number>, Sign>);
-  benchmark::RegisterBenchmark(("BM_InSphere_" + name).c_str(),
-                               RunPredicate<Guard, Number, InSphere<Number>, Sign>);
+  RegisterReaches<Guard, Number, Sign, Orient2d<Number>, Orient2d<Number, true>>("Orient2d", name);
+  RegisterReaches<Guard, Number, Sign, Orient2dCompound<Number>, Orient2dCompound<Number, true>>(
+      "Orient2dCompound", name);
+  RegisterReaches<Guard, Number, Sign, InCircle<Number>, InCircle<Number, true>>("InCircle", name);
+  RegisterReaches<Guard, Number, Sign, Orient3d<Number>, Orient3d<Number, true>>("Orient3d", name);
+  RegisterReaches<Guard, Number, Sign, InSphere<Number>, InSphere<Number, true>>("InSphere", name);
   if (guardPerEvaluation) {
     benchmark::RegisterBenchmark(
         ("BM_Orient2d_" + name + "_GuardPerEvaluation").c_str(),

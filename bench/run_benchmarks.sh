@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the benchmark suite with interleaved repetitions, pinned to one CPU
-# where possible, and prints three markdown tables of medians and ratios to
-# CGAL: the predicates, the operators with the guard, and a guard per
-# evaluation at every code placement (a run of its own, fewer repetitions).
+# where possible, and prints four markdown tables of medians and ratios to
+# CGAL: the predicates (inlined and out of line), what the call of one
+# costs, the operators with the guard, and a guard per evaluation at every
+# code placement (a run of its own, fewer repetitions).
 #   bench/run_benchmarks.sh path/to/nuxexp_benchmarks [repetitions]
 set -euo pipefail
 binary=${1:?usage: run_benchmarks.sh BENCHMARK_BINARY [REPETITIONS]}
@@ -63,15 +64,37 @@ def cell(name, peer=None):
         return f"{ns:.2f} ({ns / median[peer]:.2f}x)"
     return f"{ns:.2f}"
 
-# The predicates, one template over the number type each, as formulas.
+# The predicates, one template over the number type each, as formulas:
+# inlined into the loop, and as a function of their own ("out of line").
+predicates = ("Orient2d", "Orient2dCompound", "InCircle", "Orient3d", "InSphere")
 print("| predicate | double | CGAL | header-only | compiled | mode-free | Boost default |")
 print("|---|---:|---:|---:|---:|---:|---:|")
-for predicate in ("Orient2d", "Orient2dCompound", "InCircle", "Orient3d", "InSphere"):
-    cgal = f"BM_{predicate}_CGAL"
-    print(f"| {predicate} | {cell(f'BM_{predicate}_Double', cgal)} | {cell(cgal)} | "
-          f"{cell(f'BM_{predicate}_NUXExpHeaderOnly', cgal)} | "
-          f"{cell(f'BM_{predicate}_NUXExp', cgal)} | {cell(f'BM_{predicate}_NUXExpModeFree', cgal)} | "
-          f"{cell(f'BM_{predicate}_BoostDefault', cgal)} |")
+for predicate in predicates:
+    for reach, label in (("", predicate), ("_OutOfLine", f"{predicate}, out of line")):
+        cgal = f"BM_{predicate}_CGAL{reach}"
+        print(f"| {label} | {cell(f'BM_{predicate}_Double{reach}', cgal)} | {cell(cgal)} | "
+              f"{cell(f'BM_{predicate}_NUXExpHeaderOnly{reach}', cgal)} | "
+              f"{cell(f'BM_{predicate}_NUXExp{reach}', cgal)} | "
+              f"{cell(f'BM_{predicate}_NUXExpModeFree{reach}', cgal)} | "
+              f"{cell(f'BM_{predicate}_BoostDefault{reach}', cgal)} |")
+print()
+
+# What the call of a predicate costs: out of line over inlined, per form;
+# and what the formula costs over the compound spelling.
+def ratio(numerator, denominator):
+    if numerator in median and denominator in median:
+        return f"{median[numerator] / median[denominator]:.2f}x"
+    return ""
+forms = ("CGAL", "NUXExpHeaderOnly", "NUXExp")
+print("| out of line / inlined | CGAL | header-only | compiled |")
+print("|---|---:|---:|---:|")
+for predicate in predicates:
+    print(f"| {predicate} | " + " | ".join(
+        ratio(f"BM_{predicate}_{form}_OutOfLine", f"BM_{predicate}_{form}") for form in forms) + " |")
+for reach, label in (("", "inlined"), ("_OutOfLine", "out of line")):
+    print(f"| orient2d formula / compound, {label} | " + " | ".join(
+        ratio(f"BM_Orient2d_{form}{reach}", f"BM_Orient2dCompound_{form}{reach}")
+        for form in forms) + " |")
 print()
 
 # The operators, the guard and the mode, in the order of the suite.
