@@ -24,6 +24,7 @@
 
 #include "NUXExpExport.h"
 #include "NUXExpInternal/NUXExpBitComparisons.h"
+#include "NUXExpInternal/NUXExpRegisterClasses.h"
 
 // Result of NUXExpInterval::Sign().
 enum NUXExpSign_t : std::int32_t {
@@ -114,7 +115,11 @@ class NUXEXP_API NUXExpInterval {
 };
 
 NUXEXP_INLINE NUXExpInterval::NUXExpInterval() : _Lower(666.0), _Upper(-666.0) {}
-NUXEXP_INLINE NUXExpInterval::NUXExpInterval(double x) : _Lower(x), _Upper(x) {}
+NUXEXP_INLINE NUXExpInterval::NUXExpInterval(double x) {
+  NUXExpPlatform::KeepScalar(x);
+  _Lower = x;
+  _Upper = x;
+}
 NUXEXP_INLINE NUXExpInterval::NUXExpInterval(double lower, double upper)
     : _Lower(lower), _Upper(upper) {}
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "NUXExpBitComparisons.h"
+#include "NUXExpRegisterClasses.h"
 
 // With excess precision (x87 arithmetic) a "double" result would be rounded
 // twice, first to the register's width and then to double, and the directed
@@ -62,37 +63,16 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 // second line where it is compiled, but they do not hold under inlining and
 // LTO on their own, and header-only callers do not have them at all.
 //
-// The asm keeps the value in a floating-point register of the target: xmm
-// (x86), a SIMD&FP register (aarch64), a VSX register (POWER), an FPR
-// (RISC-V with the D extension, IBM Z), a local (WebAssembly). A pair stays in one vector register
-// where the target has them (IBM Z only from z13, with its vector facility). Without a register
-// class, a double makes a volatile round trip through memory, at the price of a store and a load,
-// and a pair is hidden lane by lane. With -msimd128, clang 14 drops a load of a pair's volatile
-// round trip, and a sum came out with a sign-flipped lower bound; no barrier is proven for
-// WebAssembly's vectors under any compiler.
+// The asm keeps the value in a floating-point register of the target
+// (NUXExpRegisterClasses.h). Without a register class, a double makes a
+// volatile round trip through memory, at the price of a store and a load,
+// and a pair is hidden lane by lane. With -msimd128, clang 14 drops a load
+// of a pair's volatile round trip, and a sum came out with a sign-flipped
+// lower bound; no barrier is proven for WebAssembly's vectors under any
+// compiler.
 #if defined(__wasm_simd128__)
 #error \
     "NUXExpIntervalArithmetic's optimisation barriers are not proven under -msimd128: build for WebAssembly without it"
-#endif
-
-#if defined(__x86_64__) || defined(__i386__)
-#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+x"
-#define NUXEXP_INTERNAL_PAIR_REGISTER "+x"
-#elif defined(__aarch64__)
-#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+w"
-#define NUXEXP_INTERNAL_PAIR_REGISTER "+w"
-#elif defined(__powerpc64__) && defined(__VSX__)
-#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+wa"
-#define NUXEXP_INTERNAL_PAIR_REGISTER "+wa"
-#elif defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64
-#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
-#elif defined(__wasm__)
-#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+r"
-#elif defined(__s390x__)
-#define NUXEXP_INTERNAL_DOUBLE_REGISTER "+f"
-#if defined(__VX__)
-#define NUXEXP_INTERNAL_PAIR_REGISTER "+v"
-#endif
 #endif
 
 inline void HideFromOptimizer(double& value) {
