@@ -4,6 +4,8 @@
 #ifndef NUXEXP_INTERNAL_INTERVAL_IMPL_H_
 #define NUXEXP_INTERNAL_INTERVAL_IMPL_H_
 
+#include <cstring>
+
 #include "../NUXExpInterval.h"
 #include "NUXExpControlWord.h"
 #include "NUXExpFpBarrier.h"
@@ -53,6 +55,19 @@ inline OperandBounds BoundsOf(const NUXExpInterval& x, const NUXExpInterval& y) 
   double xl = x.LowerBound(), xu = x.UpperBound(), yl = y.LowerBound(), yu = y.UpperBound();
   NUXExpPlatform::HideFromOptimizer(xl, xu, yl, yu);
   return {BoundPair{xl, xu}, BoundPair{yl, yu}};
+}
+
+// Both new bounds of an operator in one 16-byte store, whatever the
+// compiler would make of two assignments. The caller's compiler may read
+// the interval back with one 16-byte load: it copies intervals that way
+// (the left operand of a binary operator, a value returned from the
+// caller's own function). From one store of the same 16 bytes that load
+// takes its value from the store buffer; from two 8-byte stores it waits
+// until both reach the cache. Loads of one double each, as BoundsOf makes
+// them, forward from either.
+inline void StoreBounds(NUXExpInterval& x, BoundPair bounds) {
+  static_assert(sizeof(NUXExpInterval) == sizeof(BoundPair), "an interval is its two bounds");
+  std::memcpy(static_cast<void*>(&x), &bounds, sizeof bounds);
 }
 
 // Classification by ordered comparisons, in this order: nonnegative if
@@ -240,8 +255,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInt
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair sum = AddAtRunTime(NegateLane1(operands.x), NegateLane1(operands.y));
   const BoundPair bounds = NegateLane1(sum);
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
@@ -255,8 +269,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInt
   const BoundPair difference =
       SubtractAtRunTime(__builtin_shufflevector(x, v, 0, 2), __builtin_shufflevector(v, x, 1, 3));
   const BoundPair bounds = NegateLane1(difference);
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
@@ -267,8 +280,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator*=(const NUXExpInt
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair x = operands.x, v = operands.y;
   const BoundPair bounds = MultiplyBounds(x, v);
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
@@ -282,15 +294,13 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   if (divisorSide == kStraddling) {
     // The whole line, from a real division by zero so that the
     // division-by-zero flag reports it.
-    _Lower = DivideAtRunTime(-1.0, 0.0);
-    _Upper = UpperOfQuotient(1.0, 0.0);
+    StoreBounds(*this, BoundPair{DivideAtRunTime(-1.0, 0.0), UpperOfQuotient(1.0, 0.0)});
     return *this;
   }
   const int row = 3 * divisorSide + SideOf(x[0], x[1]);
   const BoundPair bounds =
       DividePicked(x, DivisorWithZerosOfSide(v, divisorSide), LanesOf(kQuotientCorners[row]));
-  _Lower = bounds[0];
-  _Upper = bounds[1];
+  StoreBounds(*this, bounds);
   return *this;
 }
 
