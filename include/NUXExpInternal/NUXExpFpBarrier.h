@@ -245,7 +245,10 @@ inline double SubtractOpaquely(double a, double b) {
 }
 
 // The four products a * c, a * d, b * c and b * d, lane by lane, at run
-// time: one barrier on the four operands and one on the four results.
+// time: one barrier on the four operands and one on the four results. The
+// barrier holds locals, not the members of the result: GCC keeps a struct
+// whose members are outputs of an asm statement in memory, and stored all
+// four products to the stack in every product, for no reader.
 struct FourProducts {
   BoundPair ac, ad, bc, bd;
 };
@@ -253,10 +256,10 @@ struct FourProducts {
 inline FourProducts MultiplyFourAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
   HideFromOptimizer(a, b, c, d);
   constexpr Operation kMultiply = Operation::kMultiply;
-  FourProducts products{RoundedInMode<kMultiply>(a, c), RoundedInMode<kMultiply>(a, d),
-                        RoundedInMode<kMultiply>(b, c), RoundedInMode<kMultiply>(b, d)};
-  HideFromOptimizer(products.ac, products.ad, products.bc, products.bd);
-  return products;
+  BoundPair ac = RoundedInMode<kMultiply>(a, c), ad = RoundedInMode<kMultiply>(a, d);
+  BoundPair bc = RoundedInMode<kMultiply>(b, c), bd = RoundedInMode<kMultiply>(b, d);
+  HideFromOptimizer(ac, ad, bc, bd);
+  return {ac, ad, bc, bd};
 }
 
 // The bit view of a pair and back: the same 128 bits.
