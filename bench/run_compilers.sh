@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmark suite with g++ and clang++ at -O2 and -O3, the library
 # and the benchmarks alike, and runs bench/run_benchmarks.sh on each: the
-# tables of every build, one run each, in the order built.
+# tables of every build, one run each, in the order built, and the count of
+# each predicate's instructions (bench/count_instructions.sh).
 #   bench/run_compilers.sh [repetitions]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +20,8 @@ for compiler in g++ clang++; do
     echo "### $compiler $level"
     echo
     "$source_dir/bench/run_benchmarks.sh" "$build/bench/nuxexp_benchmarks" "$repetitions"
+    echo
+    "$source_dir/bench/count_instructions.sh" "$build/bench/nuxexp_benchmarks"
     echo
   done
 done

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Counts the instructions of each predicate's fast path in a benchmark
+# binary, for this library's two forms and for CGAL: the predicate as a
+# function of its own (the benchmarks' OutOfLine), from its entry to its
+# first return, which is where GCC and clang lay the path that takes no
+# rare branch (GCC moves the rare ones to a .cold part, clang after the
+# return). A count is exact where timings on a shared machine are not.
+#   bench/count_instructions.sh path/to/nuxexp_benchmarks
+set -euo pipefail
+binary=${1:?usage: count_instructions.sh BENCHMARK_BINARY}
+objdump -d --no-show-raw-insn -C "$binary" | python3 -c '
+import re, sys
+
+functions, name = {}, None
+for line in sys.stdin:
+    m = re.match(r"^[0-9a-f]+ <(.*)>:$", line)
+    if m:
+        name = m.group(1)
+        functions[name] = []
+        continue
+    m = re.match(r"^\s+[0-9a-f]+:\s+(\S+)\s*(.*)$", line)
+    if m and name is not None:
+        functions[name].append((m.group(1), m.group(2)))
+
+def fast_path(instructions):
+    for index, (mnemonic, _) in enumerate(instructions):
+        if mnemonic.startswith("ret"):
+            return instructions[:index + 1]
+    return instructions
+
+arithmetic = re.compile(r"^v?(add|sub|mul|div|min|max|sqrt)[sp]d$")
+shuffles = re.compile(r"^v?(unpck[lh]p[sd]|shufp[sd]|movddup|pshufd|punpck\w+|movhlps|movlhps|"
+                      r"perm\w+|blendv?p[sd]|xorp[sd]|andn?p[sd]|orp[sd]|pxor|pandn?|por)$")
+columns = (("instructions to ret", lambda m, a: True),
+           ("floating-point arithmetic", lambda m, a: arithmetic.match(m)),
+           ("shuffles, sign flips and masks", lambda m, a: shuffles.match(m)),
+           ("stack loads and stores", lambda m, a: "(%rsp)" in a or "(%rbp)" in a),
+           ("conditional branches", lambda m, a: m.startswith("j") and m != "jmp"))
+forms = (("header-only", "NUXExpHeaderOnly::NUXExpInterval"), ("compiled", "NUXExpInterval"),
+         ("CGAL", "CGAL::Interval_nt<false>"))
+predicates = ("nuxexp_examples::Orient2dDeterminant", "(anonymous namespace)::Orient2dCompoundDeterminant",
+              "nuxexp_examples::InCircleDeterminant", "nuxexp_examples::Orient3dDeterminant",
+              "nuxexp_examples::InSphereDeterminant")
+print("| predicate | form | " + " | ".join(c for c, _ in columns) + " |")
+print("|---|---|" + "---:|" * len(columns))
+for predicate in predicates:
+    for form, number in forms:
+        # The demangler closes nested template arguments as "> >".
+        close = " >" if number.endswith(">") else ">"
+        prefix = f"auto (anonymous namespace)::OutOfLine<&({number} {predicate}<{number}{close}("
+        found = [n for n in functions if n.startswith(prefix) and "[clone" not in n]
+        if not found:
+            continue
+        body = fast_path(functions[found[0]])
+        counts = [sum(1 for m, a in body if test(m, a)) for _, test in columns]
+        label = predicate.split("::")[-1].removesuffix("Determinant")
+        print(f"| {label} | {form} | " + " | ".join(str(c) for c in counts) + " |")
+'
