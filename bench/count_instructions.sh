@@ -5,6 +5,8 @@
 # first return, which is where GCC and clang lay the path that takes no
 # rare branch (GCC moves the rare ones to a .cold part, clang after the
 # return). A count is exact where timings on a shared machine are not.
+# clang flattens one level only: the helpers of the larger predicates
+# (Det3, the lifted rows) can stay calls of their own, and are not counted.
 #   bench/count_instructions.sh path/to/nuxexp_benchmarks
 set -euo pipefail
 binary=${1:?usage: count_instructions.sh BENCHMARK_BINARY}
