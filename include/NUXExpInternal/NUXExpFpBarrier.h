@@ -160,6 +160,84 @@ Value Plainly(Value a, Value b) {
   return a;
 }
 
+// The bit view of a pair and back: the same 128 bits.
+inline BoundPairBits BitsOf(BoundPair pair) { return (BoundPairBits)pair; }
+inline BoundPair PairOf(BoundPairBits bits) { return (BoundPair)bits; }
+
+// All ones in each lane that holds a zero of either sign, from the bits.
+inline BoundPairBits ZeroLanes(BoundPair pair) {
+  return (BoundPairBits)((BitsOf(pair) << 1) == BoundPairBits{0, 0});
+}
+
+// The sign of lane 1 changed, as a bit operation: exact, and out of reach of
+// -fno-signed-zeros, which may rewrite a floating-point negation.
+inline BoundPair NegateLane1(BoundPair pair) {
+  return PairOf(BitsOf(pair) ^ BoundPairBits{0, kSignBit});
+}
+
+// Both signs changed, likewise.
+inline BoundPair NegateBoth(BoundPair pair) {
+  return PairOf(BitsOf(pair) ^ BoundPairBits{kSignBit, kSignBit});
+}
+
+// Each zero lane of `pair` (either zero) made -0.0 when `negative`, else
+// +0.0. -fno-signed-zeros lets the compiler treat +0.0 and -0.0 as one
+// value, so that "bound == 0 ? +0.0 : bound" may fold to "bound", and a
+// division by the -0.0 of [-0.0, 4] reverses the quotient. Chosen by bit
+// operations, the zero is out of its reach.
+inline BoundPair WithZerosOf(BoundPair pair, bool negative) {
+  const BoundPairBits bits = BitsOf(pair);
+  const BoundPairBits zeroLanes = ZeroLanes(pair);
+  const std::uint64_t zero = negative ? kSignBit : 0;
+  return PairOf((bits & ~zeroLanes) | (BoundPairBits{zero, zero} & zeroLanes));
+}
+
+// Lane by lane, `swapped` where `lanes` is all ones, else `pair`.
+inline BoundPair SelectLanes(BoundPair pair, BoundPair swapped, BoundPairBits lanes) {
+  return PairOf((BitsOf(pair) & ~lanes) | (BitsOf(swapped) & lanes));
+}
+
+template <typename Pair>
+Pair SwapLanes(Pair pair) {
+  return __builtin_shufflevector(pair, pair, 1, 0);
+}
+
+// Lane by lane, a < b ? a : b: the minimum where neither is NaN. One
+// instruction on SSE2, which a compiler that must keep NaN and signed zeros
+// apart does not choose for the plain expression.
+inline BoundPair MinimumOfLanes(BoundPair a, BoundPair b) {
+#if defined(__SSE2__)
+  return __builtin_ia32_minpd(a, b);
+#else
+  return SelectLanes(b, a, (BoundPairBits)(a < b));
+#endif
+}
+
+// The sign bits of the two lanes: bit 0 from lane 0, bit 1 from lane 1.
+inline int SignBitsOf(BoundPairBits bits) {
+#if defined(__SSE2__)
+  return __builtin_ia32_movmskpd(PairOf(bits));
+#else
+  return static_cast<int>(bits[0] >> 63) | static_cast<int>(bits[1] >> 63) << 1;
+#endif
+}
+
+// The sign bit of each lane set where the lane holds -0 or a negative
+// finite value, from the bits: one unit added to the exponent field carries
+// into the sign bit exactly when that field is all ones (infinity or NaN).
+//
+//   lane              sign  exponent  sign after +1 unit  and
+//   -0 ... -DBL_MAX   1     < 7FF     1                   1
+//   -inf, -NaN        1     7FF       0                   0
+//   +0 ... +DBL_MAX   0     < 7FF     0                   0
+//   +inf, +NaN        0     7FF       1                   0
+//
+// Integer arithmetic, so -ffinite-math-only cannot assume the answer.
+inline BoundPairBits NegativeFiniteLanes(BoundPair pair) {
+  const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
+  return BitsOf(pair) & (BitsOf(pair) + unit);
+}
+
 }  // namespace NUXExpPlatform
 
 NUXEXP_END_NAMESPACE
@@ -262,82 +340,39 @@ inline FourProducts MultiplyFourAtRunTime(BoundPair a, BoundPair b, BoundPair c,
   return {ac, ad, bc, bd};
 }
 
-// The bit view of a pair and back: the same 128 bits.
-inline BoundPairBits BitsOf(BoundPair pair) { return (BoundPairBits)pair; }
-inline BoundPair PairOf(BoundPairBits bits) { return (BoundPair)bits; }
-
-// All ones in each lane that holds a zero of either sign, from the bits.
-inline BoundPairBits ZeroLanes(BoundPair pair) {
-  return (BoundPairBits)((BitsOf(pair) << 1) == BoundPairBits{0, 0});
+// The least of the four products a * c, a * d, b * c and b * d, lane by
+// lane, each rounded in the mode in force and compared as MinimumOfLanes
+// compares: min(min(ac, ad), min(bc, bd)).
+inline BoundPair LeastOfFourRoundedProducts(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
+  const FourProducts corners = MultiplyFourAtRunTime(a, b, c, d);
+  return MinimumOfLanes(MinimumOfLanes(corners.ac, corners.ad),
+                        MinimumOfLanes(corners.bc, corners.bd));
 }
 
-// The sign of lane 1 changed, as a bit operation: exact, and out of reach of
-// -fno-signed-zeros, which may rewrite a floating-point negation.
-inline BoundPair NegateLane1(BoundPair pair) {
-  return PairOf(BitsOf(pair) ^ BoundPairBits{0, kSignBit});
+#if defined(NUXEXP_SOFT_ROUNDING)
+// The same, out of line: in the mode-free back end the rare case, where
+// rounding every corner by error-free transformations would crowd the
+// caller's code.
+__attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOfLine(BoundPair a,
+                                                                                     BoundPair b,
+                                                                                     BoundPair c,
+                                                                                     BoundPair d) {
+  return LeastOfFourRoundedProducts(a, b, c, d);
 }
-
-// Both signs changed, likewise.
-inline BoundPair NegateBoth(BoundPair pair) {
-  return PairOf(BitsOf(pair) ^ BoundPairBits{kSignBit, kSignBit});
-}
-
-// Each zero lane of `pair` (either zero) made -0.0 when `negative`, else
-// +0.0. -fno-signed-zeros lets the compiler treat +0.0 and -0.0 as one
-// value, so that "bound == 0 ? +0.0 : bound" may fold to "bound", and a
-// division by the -0.0 of [-0.0, 4] reverses the quotient. Chosen by bit
-// operations, the zero is out of its reach.
-inline BoundPair WithZerosOf(BoundPair pair, bool negative) {
-  const BoundPairBits bits = BitsOf(pair);
-  const BoundPairBits zeroLanes = ZeroLanes(pair);
-  const std::uint64_t zero = negative ? kSignBit : 0;
-  return PairOf((bits & ~zeroLanes) | (BoundPairBits{zero, zero} & zeroLanes));
-}
-
-// Lane by lane, `swapped` where `lanes` is all ones, else `pair`.
-inline BoundPair SelectLanes(BoundPair pair, BoundPair swapped, BoundPairBits lanes) {
-  return PairOf((BitsOf(pair) & ~lanes) | (BitsOf(swapped) & lanes));
-}
-
-template <typename Pair>
-Pair SwapLanes(Pair pair) {
-  return __builtin_shufflevector(pair, pair, 1, 0);
-}
-
-// Lane by lane, a < b ? a : b: the minimum where neither is NaN. One
-// instruction on SSE2, which a compiler that must keep NaN and signed zeros
-// apart does not choose for the plain expression.
-inline BoundPair MinimumOfLanes(BoundPair a, BoundPair b) {
-#if defined(__SSE2__)
-  return __builtin_ia32_minpd(a, b);
-#else
-  return SelectLanes(b, a, (BoundPairBits)(a < b));
 #endif
-}
 
-// The sign bits of the two lanes: bit 0 from lane 0, bit 1 from lane 1.
-inline int SignBitsOf(BoundPairBits bits) {
-#if defined(__SSE2__)
-  return __builtin_ia32_movmskpd(PairOf(bits));
+// The least of the four rounded products, as above. The mode-free back end
+// finds it by rounding one corner per lane where it can
+// (NUXExpModeFree::LeastProductDown), and rounds all four only where that
+// cannot decide.
+inline BoundPair LeastOfFourProductsAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
+#if defined(NUXEXP_SOFT_ROUNDING)
+  BoundPair least;
+  if (__builtin_expect(NUXExpModeFree::LeastProductDown(a, b, c, d, least), 1)) return least;
+  return LeastOfFourRoundedProductsOutOfLine(a, b, c, d);
 #else
-  return static_cast<int>(bits[0] >> 63) | static_cast<int>(bits[1] >> 63) << 1;
+  return LeastOfFourRoundedProducts(a, b, c, d);
 #endif
-}
-
-// The sign bit of each lane set where the lane holds -0 or a negative
-// finite value, from the bits: one unit added to the exponent field carries
-// into the sign bit exactly when that field is all ones (infinity or NaN).
-//
-//   lane              sign  exponent  sign after +1 unit  and
-//   -0 ... -DBL_MAX   1     < 7FF     1                   1
-//   -inf, -NaN        1     7FF       0                   0
-//   +0 ... +DBL_MAX   0     < 7FF     0                   0
-//   +inf, +NaN        0     7FF       1                   0
-//
-// Integer arithmetic, so -ffinite-math-only cannot assume the answer.
-inline BoundPairBits NegativeFiniteLanes(BoundPair pair) {
-  const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
-  return BitsOf(pair) & (BitsOf(pair) + unit);
 }
 
 }  // namespace NUXExpPlatform

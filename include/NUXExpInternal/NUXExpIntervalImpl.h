@@ -201,10 +201,8 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 // and inexact flags; the bounds are the table's.
 inline BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
-  const FourProducts corners =
-      MultiplyFourAtRunTime(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));
-  const BoundPair least = MinimumOfLanes(MinimumOfLanes(corners.ac, corners.ad),
-                                         MinimumOfLanes(corners.bc, corners.bd));
+  const BoundPair least =
+      LeastOfFourProductsAtRunTime(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));
   const BoundPair bounds = NegateLane1(least);
   // Lane 0 for x, lane 1 for y: lower - upper, rounded down, is -0 or
   // below, and not -inf, exactly when the operand is ordered with finite

@@ -66,7 +66,8 @@ namespace NUXExpModeFree {
 
 enum Direction : unsigned int { kToNearest = 0, kDownward = 1, kUpward = 2, kTowardZero = 3 };
 
-inline double Hidden(double value) {
+template <typename Value>
+Value Hidden(Value value) {
   HideFromOptimizer(value);
   return value;
 }
@@ -118,25 +119,33 @@ inline double Unscaled(double x, int exponent) {
 }
 
 // Dekker's split of a double of magnitude below 2^996 into two halves of 26
-// bits or fewer, exactly: a = high + low.
+// bits or fewer, exactly: a = high + low. On a double, or lane by lane on a
+// pair.
+template <typename Value>
 struct Halves {
-  double high, low;
+  Value high, low;
 };
 
-NUXEXP_MODE_FREE_INLINE Halves Split(double a) {
-  const double c = Hidden(Hidden(0x1p27 + 1) * a);
-  const double high = Hidden(c - Hidden(c - a));
+template <typename Value>
+NUXEXP_MODE_FREE_INLINE Halves<Value> Split(Value a) {
+  const Value c = Hidden(Hidden(0x1p27 + 1) * a);
+  const Value high = Hidden(c - Hidden(c - a));
   return {high, Hidden(a - high)};
 }
 
 // The exact error a * b - p of p = nearest(a * b) (Dekker's product), for
 // a and b scaled into [1, 4] or both moderate (below): every step is exact.
-NUXEXP_MODE_FREE_INLINE double ProductError(double a, double b, double p) {
-  const Halves x = Split(a), y = Split(b);
-  double e = Hidden(Hidden(x.high * y.high) - p);
+template <typename Value>
+NUXEXP_MODE_FREE_INLINE Value ProductErrorOfHalves(Halves<Value> x, Halves<Value> y, Value p) {
+  Value e = Hidden(Hidden(x.high * y.high) - p);
   e = Hidden(e + Hidden(x.high * y.low));
   e = Hidden(e + Hidden(x.low * y.high));
   return Hidden(e + Hidden(x.low * y.low));
+}
+
+template <typename Value>
+NUXEXP_MODE_FREE_INLINE Value ProductError(Value a, Value b, Value p) {
+  return ProductErrorOfHalves(Split(a), Split(b), p);
 }
 
 // -1, 0 or 1: the sign of exact - n, where exact = m * 2^exponent is
@@ -252,6 +261,45 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
   const double remainder = Hidden(Hidden(x.m - high) - low);
   return DownGivenMagnitudeError(n,
                                  -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder)));
+}
+
+// Lane by lane, n rounded down given the exact error of it: n, or the next
+// double below n where the error is negative (one unit more in magnitude
+// below zero, one less above it). For finite nonzero n.
+NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) {
+  const BoundPairBits bits = BitsOf(n), errorBits = BitsOf(error);
+  const BoundPairBits errorNegative =
+      (BoundPairBits)((errorBits >> 63) == 1) & (BoundPairBits)((errorBits << 1) != 0);
+  const BoundPairBits step = ((bits >> 63) << 1) - 1;
+  return PairOf(bits + (step & errorNegative));
+}
+
+// The least of the four products a * c, a * d, b * c and b * d of each
+// lane, rounded down: what rounding each corner with MultiplyDown and taking
+// MinimumOfLanes gives, with the corners of both lanes rounded together and
+// each operand split once for the two products it takes part in, and none
+// of MultiplyDown's tests for the rare cases. Only while the thread rounds
+// down (the direction the operators ask for) and for moderate operands,
+// whose products are exact by Dekker and never overflow, underflow or
+// vanish; elsewhere it returns false, `least` untouched, and the corners
+// are rounded one by one.
+NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPair c, BoundPair d,
+                                              BoundPair& least) {
+  if (ThreadRoundingDirection() != kDownward) return false;
+  const auto moderate = [](BoundPair v) {
+    return IsModerate(BitsOf(v[0])) & IsModerate(BitsOf(v[1]));
+  };
+  if (!(moderate(a) & moderate(b) & moderate(c) & moderate(d))) return false;
+  HideFromOptimizer(a, b, c, d);
+  BoundPair ac = a * c, ad = a * d, bc = b * c, bd = b * d;
+  HideFromOptimizer(ac, ad, bc, bd);
+  const Halves<BoundPair> as = Split(a), bs = Split(b), cs = Split(c), ds = Split(d);
+  const BoundPair downAc = DownGivenErrors(ac, ProductErrorOfHalves(as, cs, ac));
+  const BoundPair downAd = DownGivenErrors(ad, ProductErrorOfHalves(as, ds, ad));
+  const BoundPair downBc = DownGivenErrors(bc, ProductErrorOfHalves(bs, cs, bc));
+  const BoundPair downBd = DownGivenErrors(bd, ProductErrorOfHalves(bs, ds, bd));
+  least = MinimumOfLanes(MinimumOfLanes(downAc, downAd), MinimumOfLanes(downBc, downBd));
+  return true;
 }
 
 // The sign of a - n^2 for n = nearest(sqrt(a)), a positive and finite:
