@@ -287,9 +287,9 @@ NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPai
                                               BoundPair& least) {
   if (ThreadRoundingDirection() != kDownward) return false;
   const auto moderate = [](BoundPair v) {
-    return IsModerate(BitsOf(v[0])) & IsModerate(BitsOf(v[1]));
+    return IsModerate(BitsOf(v[0])) && IsModerate(BitsOf(v[1]));
   };
-  if (!(moderate(a) & moderate(b) & moderate(c) & moderate(d))) return false;
+  if (!(moderate(a) && moderate(b) && moderate(c) && moderate(d))) return false;
   HideFromOptimizer(a, b, c, d);
   BoundPair ac = a * c, ad = a * d, bc = b * c, bd = b * d;
   HideFromOptimizer(ac, ad, bc, bd);
