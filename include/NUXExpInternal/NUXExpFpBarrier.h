@@ -362,9 +362,8 @@ __attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOf
 #endif
 
 // The least of the four rounded products, as above. The mode-free back end
-// finds it by rounding one corner per lane where it can
-// (NUXExpModeFree::LeastProductDown), and rounds all four only where that
-// cannot decide.
+// rounds the corners of both lanes together where the operands allow
+// (NUXExpModeFree::LeastProductDown), and corner by corner elsewhere.
 inline BoundPair LeastOfFourProductsAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
 #if defined(NUXEXP_SOFT_ROUNDING)
   BoundPair least;

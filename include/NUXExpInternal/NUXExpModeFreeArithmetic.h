@@ -78,13 +78,16 @@ constexpr std::uint64_t kMaxFiniteBits = 0x7FEFFFFFFFFFFFFFu;
 inline bool IsFiniteBits(std::uint64_t bits) { return (bits & kMagnitudeBits) < kInfinityBits; }
 inline bool IsZeroBits(std::uint64_t bits) { return (bits & kMagnitudeBits) == 0; }
 
-// The next double below a finite nonzero n: one unit less in magnitude
-// above zero, one more below it (-DBL_MAX gives -inf, the smallest
-// subnormal +0).
-NUXEXP_MODE_FREE_INLINE double NextBelow(double n) {
-  const std::uint64_t bits = BitsOf(n);
-  return DoubleOf((bits & kSignBit) != 0 ? bits + 1 : bits - 1);
+// The bits of the next double below a finite nonzero value: one unit less
+// in magnitude above zero, one more below it (-DBL_MAX gives -inf, the
+// smallest subnormal +0). The sign bit picks the step, +1 or -1, without a
+// branch; on a double's bits, or lane by lane on a pair's.
+template <typename Bits>
+NUXEXP_MODE_FREE_INLINE Bits BitsBelow(Bits bits) {
+  return bits + (((bits >> 63) << 1) - 1);
 }
+
+NUXEXP_MODE_FREE_INLINE double NextBelow(double n) { return DoubleOf(BitsBelow(BitsOf(n))); }
 
 // A finite nonzero |x| as m * 2^exponent with m in [1, 2): both exact.
 struct Scaled {
@@ -263,15 +266,14 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
                                  -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder)));
 }
 
-// Lane by lane, n rounded down given the exact error of it: n, or the next
-// double below n where the error is negative (one unit more in magnitude
-// below zero, one less above it). For finite nonzero n.
+// DownGivenError lane by lane, without a branch: n, or the next double
+// below n where the error is negative (its sign bit set, and not a zero).
+// For finite nonzero n.
 NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) {
-  const BoundPairBits bits = BitsOf(n), errorBits = BitsOf(error);
+  const BoundPairBits errorBits = BitsOf(error);
   const BoundPairBits errorNegative =
       (BoundPairBits)((errorBits >> 63) == 1) & (BoundPairBits)((errorBits << 1) != 0);
-  const BoundPairBits step = ((bits >> 63) << 1) - 1;
-  return PairOf(bits + (step & errorNegative));
+  return SelectLanes(n, PairOf(BitsBelow(BitsOf(n))), errorNegative);
 }
 
 // The least of the four products a * c, a * d, b * c and b * d of each
