@@ -178,6 +178,12 @@ __attribute__((noinline, cold)) inline void SwitchToMinusInfinity() {
 // when another mode is in force. Never restores.
 inline void MakeRoundingTowardMinusInfinity() {
   if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) SwitchToMinusInfinity();
+#if defined(NUXEXP_SOFT_ROUNDING)
+  // The field is the library's own memory and now says downward. Told so,
+  // the compiler drops the direction tests of the rounded primitives that
+  // follow, until something may write memory.
+  if (ThreadRoundingDirection() != (_RC_DOWN >> 8)) __builtin_unreachable();
+#endif
 }
 
 }  // namespace NUXExpPlatform

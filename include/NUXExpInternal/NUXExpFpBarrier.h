@@ -265,7 +265,7 @@ double RoundedInMode(double a, double b) {
 template <Operation operation>
 BoundPair RoundedInMode(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_SOFT_ROUNDING)
-  return BoundPair{RoundedInMode<operation>(a[0], b[0]), RoundedInMode<operation>(a[1], b[1])};
+  return NUXExpModeFree::Rounded<operation>(a, b);
 #else
   return Plainly<operation>(a, b);
 #endif
@@ -293,6 +293,18 @@ Value MultiplyAtRunTime(Value a, Value b) {
 template <typename Value>
 Value DivideAtRunTime(Value a, Value b) {
   return ComputeAtRunTime<Operation::kDivide>(a, b);
+}
+
+// a / 0 at run time by the plain division instruction in every back end:
+// an infinity in every direction of rounding, with the division-by-zero
+// flag raised, which the mode-free back end's own rounding need not raise
+// (embedded rounding suppresses every flag).
+inline double DivideByZeroAtRunTime(double a) {
+  double zero = 0.0;
+  HideFromOptimizer(a, zero);
+  double quotient = Plainly<Operation::kDivide>(a, zero);
+  HideFromOptimizer(quotient);
+  return quotient;
 }
 
 // The square root at run time in the mode in force, correctly rounded in it
@@ -349,7 +361,7 @@ inline BoundPair LeastOfFourRoundedProducts(BoundPair a, BoundPair b, BoundPair 
                         MinimumOfLanes(corners.bc, corners.bd));
 }
 
-#if defined(NUXEXP_SOFT_ROUNDING)
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
 // The same, out of line: in the mode-free back end the rare case, where
 // rounding every corner by error-free transformations would crowd the
 // caller's code.
@@ -363,9 +375,10 @@ __attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOf
 
 // The least of the four rounded products, as above. The mode-free back end
 // rounds the corners of both lanes together where the operands allow
-// (NUXExpModeFree::LeastProductDown), and corner by corner elsewhere.
+// (NUXExpModeFree::LeastProductDown), and corner by corner elsewhere;
+// where the instructions round statically, as the hardware back end does.
 inline BoundPair LeastOfFourProductsAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
-#if defined(NUXEXP_SOFT_ROUNDING)
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
   BoundPair least;
   if (__builtin_expect(NUXExpModeFree::LeastProductDown(a, b, c, d, least), 1)) return least;
   return LeastOfFourRoundedProductsOutOfLine(a, b, c, d);

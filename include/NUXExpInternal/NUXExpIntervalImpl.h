@@ -36,9 +36,6 @@ using NUXExpPlatform::BoundPairBits;
 //
 // where xl', yl', xu', yu' are the bounds that the row of the sign table
 // picks for each lane.
-inline double UpperOfQuotient(double a, double b) {
-  return -NUXExpPlatform::DivideAtRunTime(-a, b);
-}
 
 // The bounds of both operands, each interval as a pair. Loaded one double
 // at a time, and hidden from the optimizer before they are paired: a
@@ -290,9 +287,9 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   const BoundPair x = operands.x, v = operands.y;
   const Side divisorSide = SideOf(v[0], v[1]);
   if (divisorSide == kStraddling) {
-    // The whole line, from a real division by zero so that the
-    // division-by-zero flag reports it.
-    StoreBounds(*this, BoundPair{DivideAtRunTime(-1.0, 0.0), UpperOfQuotient(1.0, 0.0)});
+    // The whole line, [-1 / 0, -(-1 / 0)], from a real division by zero
+    // so that the division-by-zero flag reports it.
+    StoreBounds(*this, BoundPair{DivideByZeroAtRunTime(-1.0), -DivideByZeroAtRunTime(-1.0)});
     return *this;
   }
   const int row = 3 * divisorSide + SideOf(x[0], x[1]);

@@ -39,6 +39,8 @@
 
 #include <cstdint>
 
+#include "NUXExpStaticRounding.h"
+
 NUXEXP_BEGIN_NAMESPACE
 
 namespace NUXExpPlatform {
@@ -364,6 +366,9 @@ double Down(double a, double b) {
 template <Operation operation>
 NUXEXP_MODE_FREE_INLINE double Rounded(double a, double b) {
   const unsigned int direction = ThreadRoundingDirection();
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  return NUXExpStaticRounding::Rounded<operation>(a, b, direction);
+#else
   if (__builtin_expect(direction == kDownward, 1)) return Down<operation>(a, b);
   const double nearest = Nearest<operation>(a, b);
   if (direction == kToNearest) return nearest;
@@ -372,14 +377,30 @@ NUXEXP_MODE_FREE_INLINE double Rounded(double a, double b) {
   if (direction == kUpward) return up;
   if (IsZeroBits(BitsOf(nearest))) return nearest;
   return (BitsOf(nearest) & kSignBit) != 0 ? up : Down<operation>(a, b);
+#endif
+}
+
+// Lane by lane; by one instruction where the target rounds pairs
+// statically.
+template <Operation operation>
+NUXEXP_MODE_FREE_INLINE BoundPair Rounded(BoundPair a, BoundPair b) {
+#if defined(NUXEXP_INTERNAL_STATIC_PAIRS)
+  return NUXExpStaticRounding::Rounded<operation>(a, b, ThreadRoundingDirection());
+#else
+  return BoundPair{Rounded<operation>(a[0], b[0]), Rounded<operation>(a[1], b[1])};
+#endif
 }
 
 // The root in the thread's direction: toward zero is downward, as roots
 // are not negative.
 inline double RoundedSqrt(double a) {
   const unsigned int direction = ThreadRoundingDirection();
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  return NUXExpStaticRounding::RoundedSqrt(a, direction);
+#else
   if (direction == kToNearest) return Hidden(__builtin_sqrt(a));
   return SqrtRounded(a, direction == kUpward);
+#endif
 }
 
 }  // namespace NUXExpModeFree
