@@ -18,6 +18,10 @@
 #include "FormulaReference.h"
 #include "NUXExpIntervalFunctions.h"
 
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING) && defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
 #if !defined(NUXEXP_FORMULA_REFERENCE_CASES)
 #define NUXEXP_FORMULA_REFERENCE_CASES 1048576
 #endif
@@ -229,10 +233,54 @@ std::string RowName(Operator op, int row) {
   return "the formula";
 }
 
-class IntervalFormulaReferenceTest : public RoundingModeTest,
-                                     public ::testing::WithParamInterface<OperatorCase> {};
+// The hardware's own rounding while the library computes. The mode-free
+// back end's error-free transformations are made of plain arithmetic, exact
+// only in round-to-nearest; where each instruction names its direction, the
+// hardware's mode must not matter at all, and other code may leave it in
+// any direction, through <cfenv> or by writing the control register itself.
+enum class Hardware { kToNearest, kLeftAnywhereByOtherCode };
 
-TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) {
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+// The hardware's rounding field written without <cfenv>: MXCSR bits 13-14
+// (00 nearest, 01 down, 10 up, 11 toward zero), or RISC-V's frm (0 nearest,
+// 1 toward zero, 2 down, 3 up), indexed by mode.
+void SetHardwareModeInItsRegister(Mode mode) {
+#if defined(__x86_64__)
+  constexpr unsigned int kFieldOfMode[4] = {0, 3, 1, 2};
+  _mm_setcsr((_mm_getcsr() & ~(3u << 13)) | (kFieldOfMode[mode] << 13));
+#else
+  constexpr unsigned long kFrmOfMode[4] = {0, 1, 2, 3};
+  __asm__ volatile("fsrm %0" : : "r"(kFrmOfMode[mode]));
+#endif
+}
+#endif
+
+// Case `i`'s hardware mode: round-to-nearest, or each of the four in turn,
+// set through <cfenv> and through the register alternately.
+void SetHardwareModeForCase(Hardware hardware, long i) {
+  if (hardware == Hardware::kToNearest) {
+    SetPlainArithmeticMode(NUXExpRounding::NearestMode);
+    return;
+  }
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  const Mode mode = kAllModes[i % 4];
+  if ((i / 4) % 2 == 0) {
+    SetPlainArithmeticMode(mode);
+  } else {
+    SetHardwareModeInItsRegister(mode);
+  }
+#else
+  (void)i;
+#endif
+}
+
+class IntervalFormulaReferenceTest : public RoundingModeTest,
+                                     public ::testing::WithParamInterface<OperatorCase> {
+ protected:
+  void JudgeEveryInput(Hardware hardware);
+};
+
+void IntervalFormulaReferenceTest::JudgeEveryInput(Hardware hardware) {
   const OperatorCase param = GetParam();
   const long cases = NUXEXP_FORMULA_REFERENCE_CASES;
   Random random(0xF0A11000u + static_cast<unsigned>(param.op));
@@ -245,9 +293,7 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
     const Bounds y = selfAliased ? x : AnyInterval(random);
     SetPlainArithmeticMode(NUXExpRounding::MinusInfinityMode);
     const nuxexp_reference::Result expected = Reference(param.op, x, y);
-    // Round-to-nearest again for the plain arithmetic, which the mode-free
-    // back end's error-free transformations are made of.
-    SetPlainArithmeticMode(NUXExpRounding::NearestMode);
+    SetHardwareModeForCase(hardware, i);
     ++rowCounts[expected.row];
     for (Mode entryMode : kAllModes) {
       SetModeDirectly(entryMode);
@@ -287,6 +333,7 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
     }
   }
   SetModeDirectly(NUXExpRounding::NearestMode);
+  SetPlainArithmeticMode(NUXExpRounding::NearestMode);
   RecordProperty("cases", static_cast<int>(cases));
   EXPECT_EQ(mismatches, 0) << "of " << cases << " cases x 4 entry modes; first ones:\n" << firstFew;
   // Every row of the sign table must have been judged, and often.
@@ -295,6 +342,16 @@ TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) 
         << "too few cases took the row " << RowName(param.op, row);
   }
 }
+
+TEST_P(IntervalFormulaReferenceTest, FormulaBitsOnEveryInputFromEveryEntryMode) {
+  JudgeEveryInput(Hardware::kToNearest);
+}
+
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+TEST_P(IntervalFormulaReferenceTest, SameBitsWhereverOtherCodeLeftTheHardwareMode) {
+  JudgeEveryInput(Hardware::kLeftAnywhereByOtherCode);
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(AllOperators, IntervalFormulaReferenceTest,
                          ::testing::Values(OperatorCase{Operator::kAdd, "Add", "+="},

@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <string>
 
+#if defined(__SSE2__)
 #include <xmmintrin.h>
+#endif
 
 #include "DifferentialSupport.h"
 #include "NUXExpInternal/NUXExpFpBarrier.h"
@@ -110,7 +112,7 @@ double SecondOperand(Random& random, double a) {
 }
 
 inline double Hide(double value) {
-  __asm__ volatile("" : "+x"(value));
+  NUXExpPlatform::HideFromOptimizer(value);
   return value;
 }
 
@@ -202,7 +204,9 @@ class ModeFreeArithmeticTest : public RoundingModeTest {
  protected:
   void SetUp() override {
     RoundingModeTest::SetUp();
+#if defined(__SSE2__)
     _mm_setcsr(_mm_getcsr() & ~0x8040u);  // flush-to-zero and denormals-are-zero off
+#endif
   }
 };
 
