@@ -26,6 +26,16 @@
 #define NUXEXP_SOFT_ROUNDING 1
 #endif
 
+// Where the instructions name their own rounding direction, the mode-free
+// back end rounds by them instead (NUXExpInternal/NUXExpStaticRounding.h):
+// on x86-64 compiled for AVX-512F (-mavx512f, or -march= a processor that
+// has it), and on RISC-V with the D extension.
+#if defined(NUXEXP_SOFT_ROUNDING) &&                  \
+    ((defined(__x86_64__) && defined(__AVX512F__)) || \
+     (defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64))
+#define NUXEXP_INTERNAL_STATIC_ROUNDING 1
+#endif
+
 #if defined(NUXEXP_HEADER_ONLY) && defined(NUXEXP_BUILDING_SHARED)
 #error "NUXEXP_HEADER_ONLY cannot be defined while building the shared library"
 #endif
@@ -39,8 +49,13 @@
 // crosses between the two (a function of the one taking the other's
 // NUXExpInterval), the names differ and the program fails to link.
 // The mode-free back end's header-only classes have a namespace of their
-// own again: a program may compile both back ends (the benchmarks do).
-#if defined(NUXEXP_SOFT_ROUNDING)
+// own again: a program may compile both back ends (the benchmarks do). So
+// has its form that rounds by the instructions, whose code runs only where
+// the processor has them: a translation unit compiled without -mavx512f
+// never binds to it.
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyStaticRounding {
+#elif defined(NUXEXP_SOFT_ROUNDING)
 #define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyModeFree {
 #else
 #define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnly {

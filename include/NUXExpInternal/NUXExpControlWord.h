@@ -177,7 +177,17 @@ __attribute__((noinline, cold)) inline void SwitchToMinusInfinity() {
 // Rounding toward minus infinity from here on: one read, and one write only
 // when another mode is in force. Never restores.
 inline void MakeRoundingTowardMinusInfinity() {
+#if defined(NUXEXP_SOFT_ROUNDING)
+  // There the write is one store to the library's own field: inline, it
+  // costs less than a call, around which the caller would keep every live
+  // bound in a register that the call preserves, or on the stack.
+  if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) {
+    unsigned int ignored = 0;
+    ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
+  }
+#else
   if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) SwitchToMinusInfinity();
+#endif
 #if defined(NUXEXP_SOFT_ROUNDING)
   // The field is the library's own memory and now says downward. Told so,
   // the compiler drops the direction tests of the rounded primitives that

@@ -252,7 +252,8 @@ namespace NUXExpPlatform {
 
 // The four operations at run time, rounded in the mode in force: by the
 // hardware, or in the mode-free back end by the library's own rounding in
-// the thread's field.
+// the thread's field; a pair there always downward, the mode in which the
+// operators round pairs (see NUXExpModeFree::Down).
 template <Operation operation>
 double RoundedInMode(double a, double b) {
 #if defined(NUXEXP_SOFT_ROUNDING)
@@ -265,7 +266,7 @@ double RoundedInMode(double a, double b) {
 template <Operation operation>
 BoundPair RoundedInMode(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_SOFT_ROUNDING)
-  return NUXExpModeFree::Rounded<operation>(a, b);
+  return NUXExpModeFree::Down<operation>(a, b);
 #else
   return Plainly<operation>(a, b);
 #endif

@@ -282,14 +282,13 @@ NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) 
 // lane, rounded down: what rounding each corner with MultiplyDown and taking
 // MinimumOfLanes gives, with the corners of both lanes rounded together and
 // each operand split once for the two products it takes part in, and none
-// of MultiplyDown's tests for the rare cases. Only while the thread rounds
-// down (the direction the operators ask for) and for moderate operands,
+// of MultiplyDown's tests for the rare cases. Downward, as every pair (see
+// Down), and only for moderate operands,
 // whose products are exact by Dekker and never overflow, underflow or
 // vanish; elsewhere it returns false, `least` untouched, and the corners
 // are rounded one by one.
 NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPair c, BoundPair d,
                                               BoundPair& least) {
-  if (ThreadRoundingDirection() != kDownward) return false;
   const auto moderate = [](BoundPair v) {
     return IsModerate(BitsOf(v[0])) && IsModerate(BitsOf(v[1]));
   };
@@ -343,9 +342,13 @@ double Nearest(double a, double b) {
   return Hidden(Plainly<operation>(a, b));
 }
 
-// a - b is a + (-b), as IEEE defines it, zeros' signs included.
+// a - b is a + (-b), as IEEE defines it, zeros' signs included. Where the
+// instructions round, one of them.
 template <Operation operation>
-double Down(double a, double b) {
+NUXEXP_MODE_FREE_INLINE double Down(double a, double b) {
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  return NUXExpStaticRounding::Down<operation>(a, b);
+#else
   switch (operation) {
     case Operation::kAdd:
       return AddDown(a, b);
@@ -357,6 +360,7 @@ double Down(double a, double b) {
       return DivideDown(a, b);
   }
   return 0;
+#endif
 }
 
 // Upward is downward with the result's sign flipped and one operand's (both
@@ -380,14 +384,19 @@ NUXEXP_MODE_FREE_INLINE double Rounded(double a, double b) {
 #endif
 }
 
-// Lane by lane; by one instruction where the target rounds pairs
-// statically.
+// A pair of bounds, [lower, -upper], is rounded only downward: the one
+// direction in which its lanes mean anything, and the one that every
+// operator switches to before it rounds a pair. So the field is not read:
+// its test in every primitive would vanish only after the compiler has
+// weighed what to inline, and the operators would weigh too much to be
+// inlined into the caller's helpers. Lane by lane; by one instruction
+// where the target rounds pairs statically.
 template <Operation operation>
-NUXEXP_MODE_FREE_INLINE BoundPair Rounded(BoundPair a, BoundPair b) {
+NUXEXP_MODE_FREE_INLINE BoundPair Down(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_INTERNAL_STATIC_PAIRS)
-  return NUXExpStaticRounding::Rounded<operation>(a, b, ThreadRoundingDirection());
+  return NUXExpStaticRounding::Down<operation>(a, b);
 #else
-  return BoundPair{Rounded<operation>(a[0], b[0]), Rounded<operation>(a[1], b[1])};
+  return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
 #endif
 }
 

@@ -18,7 +18,7 @@
 // form does.
 //
 // Included by NUXExpModeFreeArithmetic.h, which selects these primitives in
-// place of its error-free ones where this header defines
+// place of its error-free ones where NUXExpExport.h defines
 // NUXEXP_INTERNAL_STATIC_ROUNDING. An asm statement with inputs and an
 // output is opaque to the optimiser, as the barriers are: nothing is folded
 // or rewritten through it. It is not volatile: the same operands in the
@@ -26,15 +26,7 @@
 #ifndef NUXEXP_INTERNAL_STATIC_ROUNDING_H_
 #define NUXEXP_INTERNAL_STATIC_ROUNDING_H_
 
-#if defined(NUXEXP_SOFT_ROUNDING) &&                  \
-    ((defined(__x86_64__) && defined(__AVX512F__)) || \
-     (defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64))
-
-#define NUXEXP_INTERNAL_STATIC_ROUNDING 1
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)  // NUXExpExport.h selects the targets
 
 NUXEXP_BEGIN_NAMESPACE
 
@@ -90,14 +82,12 @@ namespace NUXExpStaticRounding {
       break;                                                    \
   }
 
-// `round(rounding)` in the rounding that `direction` names. Downward, the
-// direction of every bound, is tested first and alone, so that its branch
-// predicts.
+// `round(rounding)` in the rounding that `direction` names.
 #define NUXEXP_INTERNAL_IN_DIRECTION(round, direction) \
-  if (__builtin_expect((direction) == 1, 1)) {         \
-    round(NUXEXP_INTERNAL_DOWNWARD);                   \
-  } else if ((direction) == 0) {                       \
+  if ((direction) == 0) {                              \
     round(NUXEXP_INTERNAL_TO_NEAREST);                 \
+  } else if ((direction) == 1) {                       \
+    round(NUXEXP_INTERNAL_DOWNWARD);                   \
   } else if ((direction) == 2) {                       \
     round(NUXEXP_INTERNAL_UPWARD);                     \
   } else {                                             \
@@ -107,12 +97,30 @@ namespace NUXExpStaticRounding {
 #define NUXEXP_INTERNAL_SCALAR_OPERATION(rounding) \
   NUXEXP_INTERNAL_ROUND_OPERATION(NUXEXP_INTERNAL_ROUND_SCALAR, rounding)
 
-// a op b, rounded in `direction`.
+// a op b, rounded in `direction`. Downward, the direction of every bound,
+// is the one instruction inline, behind a test that predicts (and that the
+// compiler drops after an operator's switch); the other directions are out
+// of line: inline, their instructions and branches in every primitive make
+// the operators too large for the compiler to inline their helpers.
 template <Operation operation>
-inline __attribute__((always_inline)) double Rounded(double a, double b, unsigned int direction) {
+__attribute__((noinline, cold)) inline double RoundedOutOfLine(double a, double b,
+                                                               unsigned int direction) {
   double r = 0;
   NUXEXP_INTERNAL_IN_DIRECTION(NUXEXP_INTERNAL_SCALAR_OPERATION, direction)
   return r;
+}
+
+template <Operation operation>
+inline __attribute__((always_inline)) double Down(double a, double b) {
+  double r;
+  NUXEXP_INTERNAL_SCALAR_OPERATION(NUXEXP_INTERNAL_DOWNWARD)
+  return r;
+}
+
+template <Operation operation>
+inline __attribute__((always_inline)) double Rounded(double a, double b, unsigned int direction) {
+  if (__builtin_expect(direction != 1, 0)) return RoundedOutOfLine<operation>(a, b, direction);
+  return Down<operation>(a, b);
 }
 
 inline double RoundedSqrt(double a, unsigned int direction) {
@@ -124,11 +132,13 @@ inline double RoundedSqrt(double a, unsigned int direction) {
 #if defined(__x86_64__)
 // Both lanes of a pair by one instruction. Embedded rounding exists only
 // for the full 512-bit width, so the pair is the low quarter of a zmm
-// register: its other six lanes hold whatever the register held, are
-// computed with every exception suppressed, and are never read. The asm's
-// operands are typed as zmm values, so that the compiler knows that a zmm
-// register was written and clears the upper state (vzeroupper) before it
-// returns to code that may use legacy SSE instructions.
+// register (%g names the zmm register of an xmm operand): its other six
+// lanes hold whatever the register held, are computed with every exception
+// suppressed, and are never read. The result is typed as a zmm value, so
+// that the compiler knows that a zmm register was written and clears the
+// upper state (vzeroupper) before it returns to code that may use legacy
+// SSE instructions. Its alignment is a pair's: a 64-byte one would make GCC
+// realign the stack of every function that inlines an operator.
 #define NUXEXP_INTERNAL_STATIC_PAIRS 1
 
 using WidePair = double __attribute__((vector_size(64), aligned(16)));
@@ -138,11 +148,12 @@ using WidePair = double __attribute__((vector_size(64), aligned(16)));
 #define NUXEXP_INTERNAL_PAIR_OPERATION(rounding) \
   NUXEXP_INTERNAL_ROUND_OPERATION(NUXEXP_INTERNAL_ROUND_PAIR, rounding)
 
+// Only downward: a pair is rounded in no other direction (see
+// NUXExpModeFreeArithmetic.h).
 template <Operation operation>
-inline __attribute__((always_inline)) BoundPair Rounded(BoundPair a, BoundPair b,
-                                                        unsigned int direction) {
+inline __attribute__((always_inline)) BoundPair Down(BoundPair a, BoundPair b) {
   WidePair r;
-  NUXEXP_INTERNAL_IN_DIRECTION(NUXEXP_INTERNAL_PAIR_OPERATION, direction)
+  NUXEXP_INTERNAL_PAIR_OPERATION(NUXEXP_INTERNAL_DOWNWARD)
   return __builtin_shufflevector(r, r, 0, 1);
 }
 
@@ -166,6 +177,6 @@ inline __attribute__((always_inline)) BoundPair Rounded(BoundPair a, BoundPair b
 
 NUXEXP_END_NAMESPACE
 
-#endif  // the targets with static rounding
+#endif  // NUXEXP_INTERNAL_STATIC_ROUNDING
 
 #endif  // NUXEXP_INTERNAL_STATIC_ROUNDING_H_
