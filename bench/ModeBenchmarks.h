@@ -3,7 +3,7 @@
 // NUXExpHeaderOnlyBenchmarks.cpp with NUXEXP_HEADER_ONLY, and by
 // NUXExpModeFreeBenchmarks.cpp on the mode-free back end. NUXEXP_BENCH_MODE
 // names the form in every benchmark name ("NUXExp", "NUXExpHeaderOnly",
-// "NUXExpModeFree").
+// "NUXExpModeFree", "NUXExpStatic").
 #ifndef NUXEXP_BENCH_MODE_BENCHMARKS_H_
 #define NUXEXP_BENCH_MODE_BENCHMARKS_H_
 
@@ -40,7 +40,12 @@ void Orient2dNestedGuardPerEvaluation(benchmark::State& state) {
   }
 }
 
-#if !defined(NUXEXP_SOFT_ROUNDING)  // a guard costs the mode-free back end nothing
+// A guard per evaluation at every code placement: where a guard writes the
+// hardware's registers, and where the instructions round, whose guard is a
+// plain read and write of the thread's field. The error-free back end's is
+// the same as the latter.
+#if !defined(NUXEXP_SOFT_ROUNDING) || defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#define NUXEXP_BENCH_GUARD_PLACEMENTS 1
 // One switch down and back, as the first operator and the guard's end make
 // it in an evaluation.
 int SwitchDownAndBack(const double*) {
@@ -54,7 +59,7 @@ const bool kPredicatesRegistered = [] {
   RegisterPredicates<NUXExpRounding, NUXExpInterval, SignOfInterval>(NUXEXP_BENCH_MODE, true);
   benchmark::RegisterBenchmark(Named("BM_Orient2d_", "_NestedGuardPerEvaluation").c_str(),
                                Orient2dNestedGuardPerEvaluation);
-#if !defined(NUXEXP_SOFT_ROUNDING)
+#if defined(NUXEXP_BENCH_GUARD_PLACEMENTS)
   RegisterGuardPlacements<NUXExpRounding, NUXExpInterval, SignOfInterval, SwitchDownAndBack>(
       NUXEXP_BENCH_MODE);
 #endif

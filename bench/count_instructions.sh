@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts the instructions of each predicate's fast path in a benchmark
-# binary, for this library's two forms and for CGAL: the predicate as a
+# binary, for this library's forms (both back ends; the mode-free one
+# rounding by the instructions in nuxexp_benchmarks_avx512f) and for CGAL: the predicate as a
 # function of its own (the benchmarks' OutOfLine), from its entry to its
 # first return, which is where GCC and clang lay the path that takes no
 # rare branch (GCC moves the rare ones to a .cold part, clang after the
@@ -39,6 +40,8 @@ columns = (("instructions to ret", lambda m, a: True),
            ("stack loads and stores", lambda m, a: "(%rsp)" in a or "(%rbp)" in a),
            ("conditional branches", lambda m, a: m.startswith("j") and m != "jmp"))
 forms = (("header-only", "NUXExpHeaderOnly::NUXExpInterval"), ("compiled", "NUXExpInterval"),
+         ("mode-free", "NUXExpHeaderOnlyModeFree::NUXExpInterval"),
+         ("static rounding", "NUXExpHeaderOnlyStaticRounding::NUXExpInterval"),
          ("CGAL", "CGAL::Interval_nt<false>"))
 predicates = ("nuxexp_examples::Orient2dDeterminant", "(anonymous namespace)::Orient2dCompoundDeterminant",
               "nuxexp_examples::InCircleDeterminant", "nuxexp_examples::Orient3dDeterminant",
@@ -54,6 +57,12 @@ for predicate in predicates:
         if not found:
             continue
         body = fast_path(functions[found[0]])
+        # Where the compiler made the function a jump to its own copy of the
+        # predicate, that copy is the path.
+        if len(body) <= 2 and body[0][0] == "jmp":
+            target = re.search(r"<(.*)>", body[0][1])
+            if target and target.group(1) in functions:
+                body = fast_path(functions[target.group(1)])
         counts = [sum(1 for m, a in body if test(m, a)) for _, test in columns]
         label = predicate.split("::")[-1].removesuffix("Determinant")
         print(f"| {label} | {form} | " + " | ".join(str(c) for c in counts) + " |")

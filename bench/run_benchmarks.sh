@@ -64,10 +64,15 @@ def cell(name, peer=None):
         return f"{ns:.2f} ({ns / median[peer]:.2f}x)"
     return f"{ns:.2f}"
 
+# The mode-free back end's rows: rounded by error-free transformations, or in
+# a build for AVX-512F by the instructions themselves ("NUXExpStatic").
+mode_free = "NUXExpStatic" if any("NUXExpStatic" in n for n in order) else "NUXExpModeFree"
+mode_free_label = "mode-free, static rounding" if mode_free == "NUXExpStatic" else "mode-free"
+
 # The predicates, one template over the number type each, as formulas:
 # inlined into the loop, and as a function of their own ("out of line").
 predicates = ("Orient2d", "Orient2dCompound", "InCircle", "Orient3d", "InSphere")
-print("| predicate | double | CGAL | header-only | compiled | mode-free | Boost default |")
+print(f"| predicate | double | CGAL | header-only | compiled | {mode_free_label} | Boost default |")
 print("|---|---:|---:|---:|---:|---:|---:|")
 for predicate in predicates:
     for reach, label in (("", predicate), ("_OutOfLine", f"{predicate}, out of line")):
@@ -75,7 +80,7 @@ for predicate in predicates:
         print(f"| {label} | {cell(f'BM_{predicate}_Double{reach}', cgal)} | {cell(cgal)} | "
               f"{cell(f'BM_{predicate}_NUXExpHeaderOnly{reach}', cgal)} | "
               f"{cell(f'BM_{predicate}_NUXExp{reach}', cgal)} | "
-              f"{cell(f'BM_{predicate}_NUXExpModeFree{reach}', cgal)} | "
+              f"{cell(f'BM_{predicate}_{mode_free}{reach}', cgal)} | "
               f"{cell(f'BM_{predicate}_BoostDefault{reach}', cgal)} |")
 print()
 
@@ -98,7 +103,7 @@ for reach, label in (("", "inlined"), ("_OutOfLine", "out of line")):
 print()
 
 # The operators, the guard and the mode, in the order of the suite.
-print("| operation | CGAL | header-only | compiled | mode-free |")
+print(f"| operation | CGAL | header-only | compiled | {mode_free_label} |")
 print("|---|---:|---:|---:|---:|")
 rows = [("Orient2d, a guard per evaluation", "BM_Orient2d_{}_GuardPerEvaluation"),
         ("Orient2d, a nested guard per evaluation", "BM_Orient2d_{}_NestedGuardPerEvaluation")]
@@ -114,7 +119,7 @@ for label, pattern in rows:
     cgal = pattern.format("CGAL")
     print(f"| {label} | {cell(cgal)} | {cell(pattern.format('NUXExpHeaderOnly'), cgal)} | "
           f"{cell(pattern.format('NUXExp'), cgal)} | "
-          f"{cell(pattern.format('NUXExpModeFree'), cgal)} |")
+          f"{cell(pattern.format(mode_free), cgal)} |")
 for name in order:
     if name.startswith("BM_ReadMode_") and name in median:
         print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |  |")
@@ -124,20 +129,25 @@ for name in order:
 # placement over the fastest.
 placed = {}
 for name, ns in medians(sys.argv[4]).items():
-    m = re.fullmatch(r"Placement_(\w+?)_(CGAL|NUXExpHeaderOnly|NUXExp)/(\d+)", name)
+    m = re.fullmatch(r"Placement_(\w+?)_(CGAL|NUXExpHeaderOnly|NUXExpStatic|NUXExp)/(\d+)", name)
     if m:
         placed.setdefault((m.group(1), m.group(2)), []).append(ns)
 print("\nA guard per evaluation (orient2d), each kernel at "
       f"{max((len(v) for v in placed.values()), default=0)} code placements, medians of 3 "
       "interleaved repetitions: mean ns over the placements (ratio to CGAL's mean), "
       "then the slowest placement over the fastest.\n")
-print("| kernel | CGAL | header-only | compiled |")
-print("|---|---:|---:|---:|")
+placed_forms = ["CGAL", "NUXExpHeaderOnly", "NUXExp"]
+header = "| kernel | CGAL | header-only | compiled |"
+if any(form == "NUXExpStatic" for _, form in placed):
+    placed_forms.append("NUXExpStatic")
+    header += " mode-free, static rounding |"
+print(header)
+print("|---|" + "---:|" * len(placed_forms))
 for kernel in ("Formula", "Compound", "PredicateCalledInsideGuard", "GuardInCalledFunction",
                "Switch"):
     cgal = placed.get((kernel, "CGAL"))
     cells = []
-    for form in ("CGAL", "NUXExpHeaderOnly", "NUXExp"):
+    for form in placed_forms:
         times = placed.get((kernel, form))
         if not times:
             cells.append("")

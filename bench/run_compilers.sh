@@ -2,7 +2,8 @@
 # Builds the benchmark suite with g++ and clang++ at -O2 and -O3, the library
 # and the benchmarks alike, and runs bench/run_benchmarks.sh on each: the
 # tables of every build, one run each, in the order built, and the count of
-# each predicate's instructions (bench/count_instructions.sh).
+# each predicate's instructions (bench/count_instructions.sh); where the
+# processor has AVX-512F, the same for the suite built for it.
 #   bench/run_compilers.sh [repetitions]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,12 +17,18 @@ for compiler in g++ clang++; do
     cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS_RELEASE="$level -DNDEBUG" \
       -DNUXEXP_BUILD_TESTS=OFF -DNUXEXP_BUILD_EXAMPLES=OFF >/dev/null
-    cmake --build "$build" --target nuxexp_benchmarks >/dev/null
-    echo "### $compiler $level"
-    echo
-    "$source_dir/bench/run_benchmarks.sh" "$build/bench/nuxexp_benchmarks" "$repetitions"
-    echo
-    "$source_dir/bench/count_instructions.sh" "$build/bench/nuxexp_benchmarks"
-    echo
+    binaries=(nuxexp_benchmarks)
+    # The AVX-512F build, with the mode-free back end that the instructions
+    # round, where the processor has it.
+    if grep -qw avx512f /proc/cpuinfo 2>/dev/null; then binaries+=(nuxexp_benchmarks_avx512f); fi
+    cmake --build "$build" --target "${binaries[@]}" >/dev/null
+    for binary in "${binaries[@]}"; do
+      echo "### $compiler $level, $binary"
+      echo
+      "$source_dir/bench/run_benchmarks.sh" "$build/bench/$binary" "$repetitions"
+      echo
+      "$source_dir/bench/count_instructions.sh" "$build/bench/$binary"
+      echo
+    done
   done
 done
