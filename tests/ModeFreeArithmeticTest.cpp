@@ -200,6 +200,80 @@ void CompareSqrt(unsigned direction, long cases, std::uint64_t seed, Tally& tall
       [](double a, double) { return Hide(std::sqrt(Hide(a))); }, tally);
 }
 
+// The product's primitive, the least of the four corner products a * c,
+// a * d, b * c and b * d of each lane rounded down, against the hardware's
+// rounded products compared as the hardware back end compares them. The
+// operands are built as the product builds them from two intervals x and y
+// (a = [xl, -xu], b = [xu, -xl], c = [yl, yu], d = [yu, yl]), ordered or
+// not, or are four unrelated pairs.
+using NUXExpPlatform::BoundPair;
+
+struct Corners {
+  BoundPair a, b, c, d;
+};
+
+Corners AnyCorners(Random& random) {
+  if (random.Coin()) {
+    const double w = AnyOperand(random), x = AnyOperand(random);
+    const double y = AnyOperand(random), z = SecondOperand(random, y);
+    const bool order = random.Below(4) != 0;
+    const double xl = order && x < w ? x : w, xu = order && x < w ? w : x;
+    const double yl = order && z < y ? z : y, yu = order && z < y ? y : z;
+    return {BoundPair{xl, -xu}, BoundPair{xu, -xl}, BoundPair{yl, yu}, BoundPair{yu, yl}};
+  }
+  Corners corners;
+  for (BoundPair* pair : {&corners.a, &corners.b, &corners.c, &corners.d}) {
+    const double lane0 = AnyOperand(random);
+    *pair = BoundPair{lane0, SecondOperand(random, lane0)};
+  }
+  return corners;
+}
+
+double HardwareMinimum(double p, double q) { return p < q ? p : q; }
+
+double HardwareLeastOfFour(double a, double b, double c, double d) {
+  return HardwareMinimum(
+      HardwareMinimum(Hardware<Operation::kMultiply>(a, c), Hardware<Operation::kMultiply>(a, d)),
+      HardwareMinimum(Hardware<Operation::kMultiply>(b, c), Hardware<Operation::kMultiply>(b, d)));
+}
+
+void CompareLeastOfFourProducts(long cases, std::uint64_t seed, Tally& tally) {
+  Random random(seed);
+  static Corners operands[kBlock];
+  static BoundPair softResults[kBlock];
+  static double hardResults[kBlock][2];
+  NUXExpPlatform::ThreadRoundingDirection() = modefree::kDownward;
+  for (long done = 0; done < cases; done += kBlock) {
+    const int count = static_cast<int>(cases - done < kBlock ? cases - done : kBlock);
+    for (int i = 0; i < count; ++i) {
+      const Corners& o = operands[i] = AnyCorners(random);
+      softResults[i] = NUXExpPlatform::LeastOfFourProductsAtRunTime(o.a, o.b, o.c, o.d);
+    }
+    std::fesetround(FE_DOWNWARD);
+    for (int i = 0; i < count; ++i) {
+      const Corners& o = operands[i];
+      for (int lane = 0; lane < 2; ++lane) {
+        hardResults[i][lane] = HardwareLeastOfFour(o.a[lane], o.b[lane], o.c[lane], o.d[lane]);
+      }
+    }
+    std::fesetround(FE_TONEAREST);
+    for (int i = 0; i < count; ++i) {
+      for (int lane = 0; lane < 2; ++lane) {
+        if (SameBits(softResults[i][lane], hardResults[i][lane])) continue;
+        const Corners& o = operands[i];
+        char what[160];
+        std::snprintf(what, sizeof what,
+                      "least of four products, lane %d of c %016" PRIx64 " d %016" PRIx64 ":", lane,
+                      Bits(o.c[lane]), Bits(o.d[lane]));
+        tally.Note(what, modefree::kDownward, o.a[lane], o.b[lane], softResults[i][lane],
+                   hardResults[i][lane]);
+      }
+    }
+  }
+  tally.cases += cases;
+  NUXExpPlatform::ThreadRoundingDirection() = 0;
+}
+
 class ModeFreeArithmeticTest : public RoundingModeTest {
  protected:
   void SetUp() override {
@@ -225,6 +299,15 @@ TEST_F(ModeFreeArithmeticTest, EveryPrimitiveMatchesTheHardwareInEveryDirection)
     CompareSqrt(direction, cases / 4, seed + 5, tally);
   }
   std::printf("mode-free primitives: %ld cases compared with the hardware\n", tally.cases);
+  EXPECT_EQ(tally.mismatches, 0) << tally.firstFew;
+}
+
+// Three times as many operand pairs as each operation's downward cases.
+TEST_F(ModeFreeArithmeticTest, TheProductsLeastCornerMatchesTheHardware) {
+  Tally tally;
+  CompareLeastOfFourProducts(3 * NUXEXP_MODE_FREE_CASES, 0x50F7F00u, tally);
+  std::printf("least of four products: %ld operand pairs compared with the hardware\n",
+              tally.cases);
   EXPECT_EQ(tally.mismatches, 0) << tally.firstFew;
 }
 

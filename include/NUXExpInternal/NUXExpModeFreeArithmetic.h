@@ -278,15 +278,32 @@ NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) 
   return SelectLanes(n, PairOf(BitsBelow(BitsOf(n))), errorNegative);
 }
 
+// Lane by lane, the one of c and d whose product with v is the lesser, for
+// v, c and d with no zero and no NaN: rounding down is monotone, so
+// down(v * c) <= down(v * d) where v * c <= v * d, that is where c <= d and
+// v > 0 or where c >= d and v < 0.
+//
+//   v      c < d   lesser product
+//   > 0    yes     v * c
+//   > 0    no      v * d
+//   < 0    yes     v * d
+//   < 0    no      v * c
+NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPair d) {
+  const BoundPairBits vNegative = (BoundPairBits)((BitsOf(v) >> 63) == 1);
+  const BoundPairBits cLess = (BoundPairBits)(c < d);
+  return SelectLanes(c, d, vNegative ^ cLess ^ ~BoundPairBits{0, 0});
+}
+
 // The least of the four products a * c, a * d, b * c and b * d of each
-// lane, rounded down: what rounding each corner with MultiplyDown and taking
-// MinimumOfLanes gives, with the corners of both lanes rounded together and
-// each operand split once for the two products it takes part in, and none
-// of MultiplyDown's tests for the rare cases. Downward, as every pair (see
-// Down), and only for moderate operands,
-// whose products are exact by Dekker and never overflow, underflow or
-// vanish; elsewhere it returns false, `least` untouched, and the corners
-// are rounded one by one.
+// lane, rounded down, bit for bit what rounding each corner with
+// MultiplyDown and taking MinimumOfLanes gives: of a's two products only
+// the lesser is rounded, and of b's likewise (LesserFactor), the corners of
+// both lanes together, with none of MultiplyDown's tests for the rare
+// cases. Downward, as every pair (see Down), and only for moderate
+// operands, whose products are exact by Dekker and never overflow,
+// underflow or vanish, and which hold no zero whose sign would matter to a
+// tie; elsewhere it returns false, `least` untouched, and the corners are
+// rounded one by one.
 NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPair c, BoundPair d,
                                               BoundPair& least) {
   const auto moderate = [](BoundPair v) {
@@ -294,14 +311,13 @@ NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPai
   };
   if (!(moderate(a) && moderate(b) && moderate(c) && moderate(d))) return false;
   HideFromOptimizer(a, b, c, d);
-  BoundPair ac = a * c, ad = a * d, bc = b * c, bd = b * d;
-  HideFromOptimizer(ac, ad, bc, bd);
-  const Halves<BoundPair> as = Split(a), bs = Split(b), cs = Split(c), ds = Split(d);
-  const BoundPair downAc = DownGivenErrors(ac, ProductErrorOfHalves(as, cs, ac));
-  const BoundPair downAd = DownGivenErrors(ad, ProductErrorOfHalves(as, ds, ad));
-  const BoundPair downBc = DownGivenErrors(bc, ProductErrorOfHalves(bs, cs, bc));
-  const BoundPair downBd = DownGivenErrors(bd, ProductErrorOfHalves(bs, ds, bd));
-  least = MinimumOfLanes(MinimumOfLanes(downAc, downAd), MinimumOfLanes(downBc, downBd));
+  BoundPair ya = LesserFactor(a, c, d), yb = LesserFactor(b, c, d);
+  HideFromOptimizer(ya, yb);
+  BoundPair pa = a * ya, pb = b * yb;
+  HideFromOptimizer(pa, pb);
+  const BoundPair downA = DownGivenErrors(pa, ProductError(a, ya, pa));
+  const BoundPair downB = DownGivenErrors(pb, ProductError(b, yb, pb));
+  least = MinimumOfLanes(downA, downB);
   return true;
 }
 
