@@ -274,6 +274,44 @@ void CompareLeastOfFourProducts(long cases, std::uint64_t seed, Tally& tally) {
   NUXExpPlatform::ThreadRoundingDirection() = 0;
 }
 
+// The pair primitives, both lanes rounded downward at once (the operators'
+// sums, differences and products of bounds), against the hardware lane by
+// lane: two operand pairs per case, each lane's as the scalar comparison
+// draws them.
+template <Operation operation>
+void ComparePairs(const char* what, long cases, std::uint64_t seed, Tally& tally) {
+  Random random(seed);
+  static BoundPair a[kBlock], b[kBlock], softResults[kBlock];
+  static double hardResults[kBlock][2];
+  NUXExpPlatform::ThreadRoundingDirection() = modefree::kDownward;
+  for (long done = 0; done < cases; done += kBlock) {
+    const int count = static_cast<int>(cases - done < kBlock ? cases - done : kBlock);
+    for (int i = 0; i < count; ++i) {
+      for (int lane = 0; lane < 2; ++lane) {
+        a[i][lane] = AnyOperand(random);
+        b[i][lane] = SecondOperand(random, a[i][lane]);
+      }
+      softResults[i] = modefree::Down<operation>(a[i], b[i]);
+    }
+    std::fesetround(FE_DOWNWARD);
+    for (int i = 0; i < count; ++i) {
+      for (int lane = 0; lane < 2; ++lane) {
+        hardResults[i][lane] = Hardware<operation>(a[i][lane], b[i][lane]);
+      }
+    }
+    std::fesetround(FE_TONEAREST);
+    for (int i = 0; i < count; ++i) {
+      for (int lane = 0; lane < 2; ++lane) {
+        if (SameBits(softResults[i][lane], hardResults[i][lane])) continue;
+        tally.Note(what, modefree::kDownward, a[i][lane], b[i][lane], softResults[i][lane],
+                   hardResults[i][lane]);
+      }
+    }
+  }
+  tally.cases += cases;
+  NUXExpPlatform::ThreadRoundingDirection() = 0;
+}
+
 class ModeFreeArithmeticTest : public RoundingModeTest {
  protected:
   void SetUp() override {
@@ -302,12 +340,17 @@ TEST_F(ModeFreeArithmeticTest, EveryPrimitiveMatchesTheHardwareInEveryDirection)
   EXPECT_EQ(tally.mismatches, 0) << tally.firstFew;
 }
 
-// Three times as many operand pairs as each operation's downward cases.
-TEST_F(ModeFreeArithmeticTest, TheProductsLeastCornerMatchesTheHardware) {
+// The pairs: as many cases per operation as the scalars' downward ones, and
+// three times as many for the product's least corner.
+TEST_F(ModeFreeArithmeticTest, EveryPairPrimitiveMatchesTheHardware) {
   Tally tally;
-  CompareLeastOfFourProducts(3 * NUXEXP_MODE_FREE_CASES, 0x50F7F00u, tally);
-  std::printf("least of four products: %ld operand pairs compared with the hardware\n",
-              tally.cases);
+  const long cases = NUXEXP_MODE_FREE_CASES;
+  ComparePairs<Operation::kAdd>("pair +", cases, 0x50F7E01u, tally);
+  ComparePairs<Operation::kSubtract>("pair -", cases, 0x50F7E02u, tally);
+  ComparePairs<Operation::kMultiply>("pair *", cases / 4, 0x50F7E03u, tally);
+  ComparePairs<Operation::kDivide>("pair /", cases / 4, 0x50F7E04u, tally);
+  CompareLeastOfFourProducts(3 * cases, 0x50F7F00u, tally);
+  std::printf("mode-free pair primitives: %ld cases compared with the hardware\n", tally.cases);
   EXPECT_EQ(tally.mismatches, 0) << tally.firstFew;
 }
 

@@ -30,6 +30,12 @@
 
 NUXEXP_BEGIN_NAMESPACE
 
+// The rounded primitives and their barriers, inlined wherever they are
+// used: a call would put the bounds through memory, and in a large
+// translation unit the compiler stops inlining on its own long before the
+// operators are done.
+#define NUXEXP_INTERNAL_ALWAYS_INLINE inline __attribute__((always_inline))
+
 namespace NUXExpPlatform {
 
 // Two doubles in one register: lane 0 and lane 1. Operators act lane by
@@ -255,7 +261,7 @@ namespace NUXExpPlatform {
 // the thread's field; a pair there always downward, the mode in which the
 // operators round pairs (see NUXExpModeFree::Down).
 template <Operation operation>
-double RoundedInMode(double a, double b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE double RoundedInMode(double a, double b) {
 #if defined(NUXEXP_SOFT_ROUNDING)
   return NUXExpModeFree::Rounded<operation>(a, b);
 #else
@@ -264,7 +270,7 @@ double RoundedInMode(double a, double b) {
 }
 
 template <Operation operation>
-BoundPair RoundedInMode(BoundPair a, BoundPair b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair RoundedInMode(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_SOFT_ROUNDING)
   return NUXExpModeFree::Down<operation>(a, b);
 #else
@@ -273,26 +279,26 @@ BoundPair RoundedInMode(BoundPair a, BoundPair b) {
 }
 
 template <Operation operation, typename Value>
-Value ComputeAtRunTime(Value a, Value b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE Value ComputeAtRunTime(Value a, Value b) {
   HideFromOptimizer(a, b);
   Value result = RoundedInMode<operation>(a, b);
   HideFromOptimizer(result);
   return result;
 }
 template <typename Value>
-Value AddAtRunTime(Value a, Value b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE Value AddAtRunTime(Value a, Value b) {
   return ComputeAtRunTime<Operation::kAdd>(a, b);
 }
 template <typename Value>
-Value SubtractAtRunTime(Value a, Value b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE Value SubtractAtRunTime(Value a, Value b) {
   return ComputeAtRunTime<Operation::kSubtract>(a, b);
 }
 template <typename Value>
-Value MultiplyAtRunTime(Value a, Value b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE Value MultiplyAtRunTime(Value a, Value b) {
   return ComputeAtRunTime<Operation::kMultiply>(a, b);
 }
 template <typename Value>
-Value DivideAtRunTime(Value a, Value b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE Value DivideAtRunTime(Value a, Value b) {
   return ComputeAtRunTime<Operation::kDivide>(a, b);
 }
 

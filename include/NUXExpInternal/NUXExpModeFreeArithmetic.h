@@ -64,7 +64,7 @@ namespace NUXExpModeFree {
 
 // The common path of every operation, inlined into the operators: a call
 // per bound would cost more than the arithmetic.
-#define NUXEXP_MODE_FREE_INLINE inline __attribute__((always_inline))
+#define NUXEXP_MODE_FREE_INLINE NUXEXP_INTERNAL_ALWAYS_INLINE
 
 enum Direction : unsigned int { kToNearest = 0, kDownward = 1, kUpward = 2, kTowardZero = 3 };
 
@@ -268,14 +268,53 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
                                  -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder)));
 }
 
+// 1 in each lane whose magnitude is not zero, else 0: with t the bits
+// shifted left once, t | -t has its sign bit set exactly where t is not 0.
+// Lane comparisons of 64-bit integers are not in SSE2, and a compiler
+// splits them into the lanes' scalars; shifts, sums and logic are.
+NUXEXP_MODE_FREE_INLINE BoundPairBits NonzeroLanes(BoundPairBits bits) {
+  const BoundPairBits t = bits << 1;
+  return (t | (BoundPairBits{0, 0} - t)) >> 63;
+}
+
 // DownGivenError lane by lane, without a branch: n, or the next double
-// below n where the error is negative (its sign bit set, and not a zero).
-// For finite nonzero n.
+// below n where the error is negative (its sign bit set, and not a zero),
+// as BitsBelow steps, added where the error is negative (a mask of all
+// ones, 0 - 1) and not elsewhere (0 - 0). For finite nonzero n.
 NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) {
-  const BoundPairBits errorBits = BitsOf(error);
-  const BoundPairBits errorNegative =
-      (BoundPairBits)((errorBits >> 63) == 1) & (BoundPairBits)((errorBits << 1) != 0);
-  return SelectLanes(n, PairOf(BitsBelow(BitsOf(n))), errorNegative);
+  const BoundPairBits nBits = BitsOf(n), errorBits = BitsOf(error);
+  const BoundPairBits errorNegative = (errorBits >> 63) & NonzeroLanes(errorBits);
+  const BoundPairBits step = BitsBelow(nBits) - nBits;
+  return PairOf(nBits + (step & (BoundPairBits{0, 0} - errorNegative)));
+}
+
+// AddDown in both lanes at once and without a branch, where every operand
+// is below 2^1022 in magnitude; elsewhere it returns false, `sum`
+// untouched. There the nearest sum n cannot overflow, and TwoSum gives its
+// error, (a + b) - n, exactly, with no comparison of the magnitudes and no
+// intermediate beyond 3 * 2^1022 < DBL_MAX (sums of subnormals are exact
+// already). An exact zero is -0 unless both operands are +0.
+NUXEXP_MODE_FREE_INLINE bool SumDown(BoundPair a, BoundPair b, BoundPair& sum) {
+  // A magnitude m is below 2^1022 (bits 0x7FD0000000000000) exactly where
+  // m + (2^63 - 0x7FD0000000000000) leaves the sign bit clear.
+  constexpr std::uint64_t kOffset = kSignBit - 0x7FD0000000000000u;
+  const BoundPairBits magnitude = BoundPairBits{kMagnitudeBits, kMagnitudeBits};
+  const BoundPairBits offset = BoundPairBits{kOffset, kOffset};
+  if (SignBitsOf(((BitsOf(a) & magnitude) + offset) | ((BitsOf(b) & magnitude) + offset)) != 0) {
+    return false;
+  }
+  HideFromOptimizer(a, b);
+  const BoundPair n = Hidden(a + b);
+  const BoundPair bPart = Hidden(n - a);
+  const BoundPair aPart = Hidden(n - bPart);
+  const BoundPair error = Hidden(Hidden(a - aPart) + Hidden(b - bPart));
+  // Where n is zero, its sign is replaced by that rule's (n is +0 there but
+  // for -0 + -0): the sign bit of a | b, or-ed into a lane that is zero
+  // (mask 1 - 1) and into no other (1 - 0).
+  const BoundPairBits zeroSign = (BitsOf(a) | BitsOf(b)) & BoundPairBits{kSignBit, kSignBit};
+  const BoundPairBits zeroLanes = NonzeroLanes(BitsOf(n)) - BoundPairBits{1, 1};
+  sum = PairOf(BitsOf(DownGivenErrors(n, error)) | (zeroSign & zeroLanes));
+  return true;
 }
 
 // Lane by lane, the one of c and d whose product with v is the lesser, for
@@ -408,10 +447,22 @@ NUXEXP_MODE_FREE_INLINE double Rounded(double a, double b) {
 // inlined into the caller's helpers. Lane by lane; by one instruction
 // where the target rounds pairs statically.
 template <Operation operation>
+__attribute__((noinline, cold)) inline BoundPair DownLaneByLane(BoundPair a, BoundPair b) {
+  return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
+}
+
+template <Operation operation>
 NUXEXP_MODE_FREE_INLINE BoundPair Down(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_INTERNAL_STATIC_PAIRS)
   return NUXExpStaticRounding::Down<operation>(a, b);
 #else
+  if constexpr (operation == Operation::kAdd || operation == Operation::kSubtract) {
+    // Both lanes together where SumDown can; the rare rest out of line.
+    BoundPair sum;
+    const BoundPair addend = operation == Operation::kSubtract ? NegateBoth(b) : b;
+    if (__builtin_expect(SumDown(a, addend, sum), 1)) return sum;
+    return DownLaneByLane<operation>(a, b);
+  }
   return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
 #endif
 }
