@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Counts the instructions of each predicate's fast path in a benchmark
-# binary, for this library's forms (both back ends; the mode-free one
-# rounding by the instructions in nuxexp_benchmarks_avx512f) and for CGAL: the predicate as a
-# function of its own (the benchmarks' OutOfLine), from its entry to its
-# first return, which is where GCC and clang lay the path that takes no
-# rare branch (GCC moves the rare ones to a .cold part, clang after the
-# return). A count is exact where timings on a shared machine are not.
+# binary, for this library's forms (in nuxexp_benchmarks_avx512f also the
+# mode-free back end that the instructions round; the error-free one is not
+# flattened into its predicates, see BenchmarkData.h) and for CGAL: the
+# predicate as a function of its own (the benchmarks' OutOfLine), from its
+# entry to its first return, which is where GCC and clang lay the path
+# that takes no rare branch (GCC moves the rare ones to a .cold part, clang
+# after the return). A count is exact where timings on a shared machine
+# are not.
 # clang flattens one level only: the helpers of the larger predicates
 # (Det3, the lifted rows) can stay calls of their own, and are not counted.
 #   bench/count_instructions.sh path/to/nuxexp_benchmarks
@@ -40,7 +42,6 @@ columns = (("instructions to ret", lambda m, a: True),
            ("stack loads and stores", lambda m, a: "(%rsp)" in a or "(%rbp)" in a),
            ("conditional branches", lambda m, a: m.startswith("j") and m != "jmp"))
 forms = (("header-only", "NUXExpHeaderOnly::NUXExpInterval"), ("compiled", "NUXExpInterval"),
-         ("mode-free", "NUXExpHeaderOnlyModeFree::NUXExpInterval"),
          ("static rounding", "NUXExpHeaderOnlyStaticRounding::NUXExpInterval"),
          ("CGAL", "CGAL::Interval_nt<false>"))
 predicates = ("nuxexp_examples::Orient2dDeterminant", "(anonymous namespace)::Orient2dCompoundDeterminant",
