@@ -185,14 +185,12 @@ inline void MakeRoundingTowardMinusInfinity() {
     unsigned int ignored = 0;
     ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
   }
+  // The field now says downward. Told so, the compiler drops the direction
+  // tests of the rounded primitives that follow, until something may write
+  // memory.
+  if (ThreadRoundingDirection() != (_RC_DOWN >> 8)) __builtin_unreachable();
 #else
   if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) SwitchToMinusInfinity();
-#endif
-#if defined(NUXEXP_SOFT_ROUNDING)
-  // The field is the library's own memory and now says downward. Told so,
-  // the compiler drops the direction tests of the rounded primitives that
-  // follow, until something may write memory.
-  if (ThreadRoundingDirection() != (_RC_DOWN >> 8)) __builtin_unreachable();
 #endif
 }
 

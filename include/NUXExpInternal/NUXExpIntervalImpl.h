@@ -196,7 +196,7 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 // NaN, or where a bound of the result is zero, the table decides. The
 // corners that the table would not form can raise the underflow, overflow
 // and inexact flags; the bounds are the table's.
-inline __attribute__((always_inline)) BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
   const BoundPair least =
       LeastOfFourProductsAtRunTime(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));

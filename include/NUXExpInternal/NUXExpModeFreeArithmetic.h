@@ -317,6 +317,19 @@ NUXEXP_MODE_FREE_INLINE bool SumDown(BoundPair a, BoundPair b, BoundPair& sum) {
   return true;
 }
 
+// Sign bits set in the lanes that are not moderate (IsModerate), by lane
+// arithmetic alone: with m the magnitude's bits and x = m - 2^52 * 538 (the
+// least moderate exponent field), a lane is moderate exactly where neither
+// x (which wraps below zero) nor x + (2^63 - 2^52 * 970) (970 fields in
+// all) has its sign bit set.
+NUXEXP_MODE_FREE_INLINE BoundPairBits OutsideModerate(BoundPair v) {
+  constexpr std::uint64_t kLeast = std::uint64_t{1023 - 485} << 52;
+  constexpr std::uint64_t kAbove = kSignBit - (std::uint64_t{2 * 485} << 52);
+  const BoundPairBits x =
+      (BitsOf(v) & BoundPairBits{kMagnitudeBits, kMagnitudeBits}) - BoundPairBits{kLeast, kLeast};
+  return x | (x + BoundPairBits{kAbove, kAbove});
+}
+
 // Lane by lane, the one of c and d whose product with v is the lesser, for
 // v, c and d with no zero and no NaN: rounding down is monotone, so
 // down(v * c) <= down(v * d) where v * c <= v * d, that is where c <= d and
@@ -328,7 +341,7 @@ NUXEXP_MODE_FREE_INLINE bool SumDown(BoundPair a, BoundPair b, BoundPair& sum) {
 //   < 0    yes     v * d
 //   < 0    no      v * c
 NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPair d) {
-  const BoundPairBits vNegative = (BoundPairBits)((BitsOf(v) >> 63) == 1);
+  const BoundPairBits vNegative = BoundPairBits{0, 0} - (BitsOf(v) >> 63);
   const BoundPairBits cLess = (BoundPairBits)(c < d);
   return SelectLanes(c, d, vNegative ^ cLess ^ ~BoundPairBits{0, 0});
 }
@@ -345,10 +358,9 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
 // rounded one by one.
 NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPair c, BoundPair d,
                                               BoundPair& least) {
-  const auto moderate = [](BoundPair v) {
-    return IsModerate(BitsOf(v[0])) && IsModerate(BitsOf(v[1]));
-  };
-  if (!(moderate(a) && moderate(b) && moderate(c) && moderate(d))) return false;
+  const BoundPairBits outside =
+      OutsideModerate(a) | OutsideModerate(b) | OutsideModerate(c) | OutsideModerate(d);
+  if (SignBitsOf(outside) != 0) return false;
   HideFromOptimizer(a, b, c, d);
   BoundPair ya = LesserFactor(a, c, d), yb = LesserFactor(b, c, d);
   HideFromOptimizer(ya, yb);
