@@ -468,13 +468,16 @@ NUXEXP_MODE_FREE_INLINE BoundPair Down(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_INTERNAL_STATIC_PAIRS)
   return NUXExpStaticRounding::Down<operation>(a, b);
 #else
+#if !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  // Error-free: both lanes together where SumDown can, the rare rest out
+  // of line. (Where each lane is one rounded instruction, it stays that.)
   if constexpr (operation == Operation::kAdd || operation == Operation::kSubtract) {
-    // Both lanes together where SumDown can; the rare rest out of line.
     BoundPair sum;
     const BoundPair addend = operation == Operation::kSubtract ? NegateBoth(b) : b;
     if (__builtin_expect(SumDown(a, addend, sum), 1)) return sum;
     return DownLaneByLane<operation>(a, b);
   }
+#endif
   return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
 #endif
 }
