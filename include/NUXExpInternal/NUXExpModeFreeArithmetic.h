@@ -14,19 +14,21 @@
 //   toward zero      n = 0 ? n : n > 0 ? toward -inf : toward +inf
 //
 // The exact error's sign is all that is needed. It comes from Fast2Sum for
-// a sum, from Dekker's product for a product, from the exact remainder for
-// a quotient and from the exact residue of the square for a root, each
-// computed on operands scaled into [1, 2) where nothing can overflow or
-// underflow, and compared with the nearest result scaled the same way. The
-// special values follow IEEE 754 for the direction: an overflow rounded
-// down gives DBL_MAX (not +inf) from finite operands, x - x gives -0, a
-// tiny negative product gives -(smallest subnormal), infinities and NaN
-// pass through as the nearest result has them.
+// a sum (TwoSum for both lanes of a pair), from Dekker's product for a
+// product, from the exact remainder for a quotient and from the exact
+// residue of the square for a root, each computed as it stands where
+// nothing can overflow or underflow (always, for a sum), and otherwise on
+// operands scaled into [1, 2) and compared with the nearest result scaled
+// the same way. The special values follow IEEE 754 for the direction: an
+// overflow rounded down gives DBL_MAX (not +inf) from finite operands,
+// x - x gives -0, a tiny negative product gives -(smallest subnormal),
+// infinities and NaN pass through as the nearest result has them.
 //
 // The hardware must round to nearest, as WebAssembly always does: every
 // transformation here is exact only then. Where the back end is asked for
 // on hardware that has a mode (x86-64, to judge it against that hardware),
-// code that changes the hardware's mode breaks it.
+// code that changes the hardware's mode breaks it, unless the instructions
+// name their rounding (NUXExpStaticRounding.h), which replace them all.
 //
 // Included by NUXExpFpBarrier.h, below the rounded primitives that it
 // replaces; it uses that header's register barrier on every intermediate
