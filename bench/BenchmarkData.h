@@ -73,10 +73,11 @@ Number Orient2dCompoundDeterminant(Point a, Point b, Point c) {
 // whatever the compiler's heuristics say of its size (clang flattens one
 // level only). Not on the mode-free back end's error-free transformations,
 // whose rare paths are out of line on purpose: flattening them into every
-// predicate takes the compiler minutes. Out of line, it is a function of its own that takes its
-// points by value, in registers, and returns its interval: the shape of a user's predicate that is
-// called from many places, which no compiler inlines everywhere. Either way every inline operator
-// is compiled into the predicate, so only the call differs.
+// predicate takes the compiler minutes. Out of line, it is a function of
+// its own that takes its points by value, in registers, and returns its
+// interval: the shape of a user's predicate that is called from many
+// places, which no compiler inlines everywhere. Either way every inline
+// operator is compiled into the predicate, so only the call differs.
 #if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
 #define NUXEXP_BENCH_FLATTEN
 #else

@@ -19,8 +19,11 @@ for compiler in g++ clang++; do
       -DNUXEXP_BUILD_TESTS=OFF -DNUXEXP_BUILD_EXAMPLES=OFF >/dev/null
     binaries=(nuxexp_benchmarks)
     # The AVX-512F build, with the mode-free back end that the instructions
-    # round, where the processor has it.
-    if grep -qw avx512f /proc/cpuinfo 2>/dev/null; then binaries+=(nuxexp_benchmarks_avx512f); fi
+    # round, where the processor has it (as its gate says).
+    cmake --build "$build" --target nuxexp_run_where_cpu_has_avx512f >/dev/null
+    if ! "$build/bench/nuxexp_run_where_cpu_has_avx512f" /bin/true | grep -q SKIPPED; then
+      binaries+=(nuxexp_benchmarks_avx512f)
+    fi
     cmake --build "$build" --target "${binaries[@]}" >/dev/null
     for binary in "${binaries[@]}"; do
       echo "### $compiler $level, $binary"

@@ -453,34 +453,40 @@ NUXEXP_MODE_FREE_INLINE double Rounded(double a, double b) {
 #endif
 }
 
+template <Operation operation>
+NUXEXP_MODE_FREE_INLINE BoundPair DownLaneByLane(BoundPair a, BoundPair b) {
+  return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
+}
+
+template <Operation operation>
+__attribute__((noinline, cold)) inline BoundPair DownLaneByLaneOutOfLine(BoundPair a, BoundPair b) {
+  return DownLaneByLane<operation>(a, b);
+}
+
 // A pair of bounds, [lower, -upper], is rounded only downward: the one
 // direction in which its lanes mean anything, and the one that every
 // operator switches to before it rounds a pair. So the field is not read:
 // its test in every primitive would vanish only after the compiler has
 // weighed what to inline, and the operators would weigh too much to be
-// inlined into the caller's helpers. Lane by lane; by one instruction
-// where the target rounds pairs statically.
-template <Operation operation>
-__attribute__((noinline, cold)) inline BoundPair DownLaneByLane(BoundPair a, BoundPair b) {
-  return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
-}
-
+// inlined into the caller's helpers. By one instruction where the target
+// rounds pairs statically, and lane by lane where it rounds each lane so;
+// by error-free transformations, a sum or difference in both lanes
+// together where SumDown can (the rare rest out of line), and the others
+// lane by lane.
 template <Operation operation>
 NUXEXP_MODE_FREE_INLINE BoundPair Down(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_INTERNAL_STATIC_PAIRS)
   return NUXExpStaticRounding::Down<operation>(a, b);
 #else
 #if !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
-  // Error-free: both lanes together where SumDown can, the rare rest out
-  // of line. (Where each lane is one rounded instruction, it stays that.)
   if constexpr (operation == Operation::kAdd || operation == Operation::kSubtract) {
     BoundPair sum;
     const BoundPair addend = operation == Operation::kSubtract ? NegateBoth(b) : b;
     if (__builtin_expect(SumDown(a, addend, sum), 1)) return sum;
-    return DownLaneByLane<operation>(a, b);
+    return DownLaneByLaneOutOfLine<operation>(a, b);
   }
 #endif
-  return BoundPair{Down<operation>(a[0], b[0]), Down<operation>(a[1], b[1])};
+  return DownLaneByLane<operation>(a, b);
 #endif
 }
 
