@@ -384,7 +384,8 @@ __attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOf
 // rounds the corners of both lanes together where the operands allow
 // (NUXExpModeFree::LeastProductDown), and corner by corner elsewhere;
 // where the instructions round statically, as the hardware back end does.
-inline BoundPair LeastOfFourProductsAtRunTime(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastOfFourProductsAtRunTime(BoundPair a, BoundPair b,
+                                                                     BoundPair c, BoundPair d) {
 #if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
   BoundPair least;
   if (__builtin_expect(NUXExpModeFree::LeastProductDown(a, b, c, d, least), 1)) return least;

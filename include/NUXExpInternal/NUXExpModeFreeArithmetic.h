@@ -14,9 +14,10 @@
 //   toward zero      n = 0 ? n : n > 0 ? toward -inf : toward +inf
 //
 // The exact error's sign is all that is needed. It comes from Fast2Sum for
-// a sum (TwoSum for both lanes of a pair), from Dekker's product for a
-// product, from the exact remainder for a quotient and from the exact
-// residue of the square for a root, each computed as it stands where
+// a sum (TwoSum for both lanes of a pair), from the product's exact error
+// for a product, from the remainder for a quotient and from the residue of
+// the square for a root (by one fused multiply-add each where the hardware
+// has one, else by Dekker's product), each computed as it stands where
 // nothing can overflow or underflow (always, for a sum), and otherwise on
 // operands scaled into [1, 2) and compared with the nearest result scaled
 // the same way. The special values follow IEEE 754 for the direction: an
@@ -42,6 +43,10 @@
 #include <cstdint>
 
 #include "NUXExpStaticRounding.h"
+
+#if defined(__FMA__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 NUXEXP_BEGIN_NAMESPACE
 
@@ -93,6 +98,10 @@ NUXEXP_MODE_FREE_INLINE Bits BitsBelow(Bits bits) {
 
 NUXEXP_MODE_FREE_INLINE double NextBelow(double n) { return DoubleOf(BitsBelow(BitsOf(n))); }
 
+// Flips a sign as a bit operation (exact, and out of reach of
+// -fno-signed-zeros).
+inline double Negated(double value) { return DoubleOf(BitsOf(value) ^ kSignBit); }
+
 // A finite nonzero |x| as m * 2^exponent with m in [1, 2): both exact.
 struct Scaled {
   double m;
@@ -140,8 +149,31 @@ NUXEXP_MODE_FREE_INLINE Halves<Value> Split(Value a) {
   return {high, Hidden(a - high)};
 }
 
-// The exact error a * b - p of p = nearest(a * b) (Dekker's product), for
-// a and b scaled into [1, 4] or both moderate (below): every step is exact.
+// The exact error a * b - p of p = nearest(a * b), for a and b scaled into
+// [1, 4] or both moderate (below). That error is a double, so where the
+// target fuses a multiply-add in hardware one instruction gives it exactly.
+// Only an instruction will do: without one, fma is a library call, slow,
+// and on some C libraries not correctly rounded. Elsewhere it is Dekker's
+// product, whose every step is exact.
+#if defined(__FP_FAST_FMA) || defined(__FMA__) || defined(__ARM_FEATURE_FMA)
+#define NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD
+#endif
+
+// On a double, or lane by lane on a pair (one packed instruction).
+NUXEXP_MODE_FREE_INLINE double FusedMultiplyAdd(double a, double b, double c) {
+  return __builtin_fma(a, b, c);
+}
+
+NUXEXP_MODE_FREE_INLINE BoundPair FusedMultiplyAdd(BoundPair a, BoundPair b, BoundPair c) {
+#if defined(NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD) && defined(__FMA__) && defined(__x86_64__)
+  // Named: inlined into the product, GCC leaves the lanes' two scalar
+  // instructions unpaired, with their unpacking and packing around them.
+  return (BoundPair)_mm_fmadd_pd((__m128d)a, (__m128d)b, (__m128d)c);
+#else
+  return BoundPair{__builtin_fma(a[0], b[0], c[0]), __builtin_fma(a[1], b[1], c[1])};
+#endif
+}
+
 template <typename Value>
 NUXEXP_MODE_FREE_INLINE Value ProductErrorOfHalves(Halves<Value> x, Halves<Value> y, Value p) {
   Value e = Hidden(Hidden(x.high * y.high) - p);
@@ -152,7 +184,25 @@ NUXEXP_MODE_FREE_INLINE Value ProductErrorOfHalves(Halves<Value> x, Halves<Value
 
 template <typename Value>
 NUXEXP_MODE_FREE_INLINE Value ProductError(Value a, Value b, Value p) {
+#if defined(NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD)
+  return Hidden(FusedMultiplyAdd(a, b, -p));
+#else
   return ProductErrorOfHalves(Split(a), Split(b), p);
+#endif
+}
+
+// c - a * b with its exact sign, where c lies within a factor of 2 of
+// a * b (so that c - nearest(a * b) is exact, by Sterbenz) and a * b's
+// error is exact as above: the remainder of a quotient, the residue of a
+// root. Fused, one rounding, which keeps the sign; else the difference
+// less the product's error.
+NUXEXP_MODE_FREE_INLINE double Residue(double c, double a, double b) {
+#if defined(NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD)
+  return Hidden(FusedMultiplyAdd(Negated(a), b, c));
+#else
+  const double p = Hidden(a * b);
+  return Hidden(Hidden(c - p) - ProductError(a, b, p));
+#endif
 }
 
 // -1, 0 or 1: the sign of exact - n, where exact = m * 2^exponent is
@@ -247,8 +297,7 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
   if (__builtin_expect(IsModerate(aBits) && IsModerate(bBits) && IsModerate(nBits), 1)) {
     // The exact remainder a - n * b, whose sign times b's is that of
     // a / b - n.
-    const double high = Hidden(n * b);
-    const double remainder = Hidden(Hidden(a - high) - ProductError(n, b, high));
+    const double remainder = Residue(a, n, b);
     const std::uint64_t rBits = BitsOf(remainder);
     const bool nAboveExact = !IsZeroBits(rBits) && ((rBits ^ bBits) & kSignBit) != 0;
     return nAboveExact ? NextBelow(n) : n;
@@ -260,14 +309,10 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
   if (IsZeroBits(nBits)) return UnderflowedDown(n);
   const Scaled x = ScaledOf(a), y = ScaledOf(b);
   const double mn = Hidden(x.m / y.m);
-  // The exact remainder x - mn * y, whose sign is that of the quotient's
-  // error (y > 0): the product by Dekker, then two subtractions that are
-  // exact or keep the sign.
-  const double high = Hidden(mn * y.m);
-  const double low = ProductError(mn, y.m, high);
-  const double remainder = Hidden(Hidden(x.m - high) - low);
-  return DownGivenMagnitudeError(n,
-                                 -SignOfError(n, mn, x.exponent - y.exponent, SignOf(remainder)));
+  // The remainder x - mn * y, whose sign is that of the quotient's error
+  // (y > 0).
+  return DownGivenMagnitudeError(
+      n, -SignOfError(n, mn, x.exponent - y.exponent, SignOf(Residue(x.m, mn, y.m))));
 }
 
 // 1 in each lane whose magnitude is not zero, else 0: with t the bits
@@ -280,14 +325,14 @@ NUXEXP_MODE_FREE_INLINE BoundPairBits NonzeroLanes(BoundPairBits bits) {
 }
 
 // DownGivenError lane by lane, without a branch: n, or the next double
-// below n where the error is negative (its sign bit set, and not a zero),
-// as BitsBelow steps, added where the error is negative (a mask of all
-// ones, 0 - 1) and not elsewhere (0 - 0). For finite nonzero n.
+// below n where the error is negative, as BitsBelow steps, added where the
+// error is below zero (the comparison's mask of all ones; -0 is not below)
+// and not elsewhere. For finite nonzero n and a finite error.
 NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) {
-  const BoundPairBits nBits = BitsOf(n), errorBits = BitsOf(error);
-  const BoundPairBits errorNegative = (errorBits >> 63) & NonzeroLanes(errorBits);
+  const BoundPairBits nBits = BitsOf(n);
+  const BoundPairBits errorNegative = (BoundPairBits)(error < BoundPair{0, 0});
   const BoundPairBits step = BitsBelow(nBits) - nBits;
-  return PairOf(nBits + (step & (BoundPairBits{0, 0} - errorNegative)));
+  return PairOf(nBits + (step & errorNegative));
 }
 
 // AddDown in both lanes at once and without a branch, where every operand
@@ -385,8 +430,7 @@ inline int SignOfRootResidue(double a) {
     x.exponent -= 1;
   }
   const double root = Hidden(__builtin_sqrt(Hidden(x.m)));
-  const double square = Hidden(root * root);
-  return SignOf(Hidden(Hidden(x.m - square) - ProductError(root, root, square)));
+  return SignOf(Residue(x.m, root, root));
 }
 
 // The root rounded toward minus infinity, or toward plus infinity when
@@ -401,10 +445,6 @@ inline double SqrtRounded(double a, bool upward) {
 }
 
 // ---- In the thread's direction ----------------------------------------------
-
-// Flips a sign as a bit operation (exact, and out of reach of
-// -fno-signed-zeros).
-inline double Negated(double value) { return DoubleOf(BitsOf(value) ^ kSignBit); }
 
 template <Operation operation>
 double Nearest(double a, double b) {
