@@ -71,21 +71,15 @@ Number Orient2dCompoundDeterminant(Point a, Point b, Point c) {
 // How the timing loop reaches a predicate. Inlined, it is compiled into the
 // loop whole: RunPredicate is flattened, so that the predicate is inlined
 // whatever the compiler's heuristics say of its size (clang flattens one
-// level only). Not on the mode-free back end's error-free transformations,
-// whose rare paths are out of line on purpose: flattening them into every
-// predicate takes the compiler minutes. Out of line, it is a function of
-// its own that takes its points by value, in registers, and returns its
-// interval: the shape of a user's predicate that is called from many
-// places, which no compiler inlines everywhere. Either way every inline
-// operator is compiled into the predicate, so only the call differs.
-#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
-#define NUXEXP_BENCH_FLATTEN
-#else
-#define NUXEXP_BENCH_FLATTEN __attribute__((flatten))
-#endif
+// level only); the rare paths of the mode-free back end stay out of line,
+// as they are noinline. Out of line, it is a function of its own that
+// takes its points by value, in registers, and returns its interval: the
+// shape of a user's predicate that is called from many places, which no
+// compiler inlines everywhere. Either way every inline operator is
+// compiled into the predicate, so only the call differs.
 
 template <auto Determinant, typename... Points>
-__attribute__((noinline)) NUXEXP_BENCH_FLATTEN auto OutOfLine(Points... points) {
+__attribute__((noinline, flatten)) auto OutOfLine(Points... points) {
   return Determinant(points...);
 }
 
@@ -132,7 +126,7 @@ Number InSphere(const double* c) {
 // number type's own), inside one Guard held around the loop.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
           int (*Sign)(const Number&)>
-NUXEXP_BENCH_FLATTEN void RunPredicate(benchmark::State& state) {
+__attribute__((flatten)) void RunPredicate(benchmark::State& state) {
   const auto& points = RandomPoints();
   size_t i = 0;
   Guard guard;
@@ -142,7 +136,7 @@ NUXEXP_BENCH_FLATTEN void RunPredicate(benchmark::State& state) {
 // The same with a guard per evaluation.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
           int (*Sign)(const Number&)>
-NUXEXP_BENCH_FLATTEN void RunPredicateGuardPerEvaluation(benchmark::State& state) {
+__attribute__((flatten)) void RunPredicateGuardPerEvaluation(benchmark::State& state) {
   const auto& points = RandomPoints();
   size_t i = 0;
   for (auto _ : state) {

@@ -1,7 +1,7 @@
 // Speed of the library against its peers, in one binary and one run:
-// plain double, CGAL's Interval_nt<false> (inlined, guard held), and
-// Boost.Interval in its default configuration, all on the same predicate
-// templates.
+// plain double, CGAL's Interval_nt<false> (inlined, guard held; and widened
+// to nearest, in CgalWidenedBenchmarks.cpp), and Boost.Interval in its
+// default configuration, all on the same predicate templates.
 // The library's own benchmarks run on both of its forms (ModeBenchmarks.h,
 // here against the shared library and in NUXExpHeaderOnlyBenchmarks.cpp
 // compiled inline). Peers are compiled in only where their headers were
@@ -21,18 +21,16 @@
 
 #if NUXEXP_BENCH_HAVE_CGAL
 #include <CGAL/Interval_nt.h>
+
+#include "CgalBenchmarks.h"
 #endif
 #if NUXEXP_BENCH_HAVE_BOOST
 #include <boost/numeric/interval.hpp>
 #endif
 
 // Each peer's own tight square, under the name that the predicates call, so
-// that its squared lengths are as good as it offers.
-#if NUXEXP_BENCH_HAVE_CGAL
-namespace CGAL {
-inline Interval_nt<false> Square(const Interval_nt<false>& x) { return square(x); }
-}  // namespace CGAL
-#endif
+// that its squared lengths are as good as it offers (CGAL's is in
+// CgalBenchmarks.h).
 #if NUXEXP_BENCH_HAVE_BOOST
 namespace boost::numeric {
 template <typename T, typename Policies>
@@ -51,14 +49,6 @@ struct NoGuard {};
 int SignOfDouble(const double& value) { return (value > 0) - (value < 0); }
 
 #if NUXEXP_BENCH_HAVE_CGAL
-using CgalInterval = CGAL::Interval_nt<false>;
-
-int SignOfCgal(const CgalInterval& value) {
-  if (value.inf() > 0) return 1;
-  if (value.sup() < 0) return -1;
-  return value.inf() == 0 && value.sup() == 0 ? 0 : 2;
-}
-
 // CGAL's protector made and destroyed, with no arithmetic: its switch.
 int CgalProtectorAlone(const double*) {
   CgalInterval::Protector protector;
@@ -80,7 +70,7 @@ int SignOfBoost(const BoostDefault& value) {
 const bool kPeersRegistered = [] {
   RegisterPredicates<NoGuard, double, SignOfDouble>("Double", false);
 #if NUXEXP_BENCH_HAVE_CGAL
-  RegisterPredicates<CgalInterval::Protector, CgalInterval, SignOfCgal>("CGAL", true);
+  RegisterCgal("CGAL");
   RegisterGuardPlacements<CgalInterval::Protector, CgalInterval, SignOfCgal, CgalProtectorAlone>(
       "CGAL");
 #endif
@@ -90,29 +80,6 @@ const bool kPeersRegistered = [] {
 #endif
   return true;
 }();
-
-// ---- Single operators ---------------------------------------------------
-
-#if NUXEXP_BENCH_HAVE_CGAL
-// CGAL's operator on the operands of RunOperator, copied in the same way.
-template <OperatorKind kind>
-void CgalOperator(benchmark::State& state) {
-  const std::vector<Bounds> xs = Operands(3, 1), ys = Operands(3, 2);
-  CgalInterval::Protector protector;
-  size_t i = 0;
-  for (auto _ : state) {
-    const Bounds& a = xs[i % kSets];
-    const Bounds& b = ys[i % kSets];
-    ++i;
-    CgalInterval x(a.lower, a.upper);
-    if (kind == kAdd) x += CgalInterval(b.lower, b.upper);
-    if (kind == kMultiply) x *= CgalInterval(b.lower, b.upper);
-    benchmark::DoNotOptimize(x);
-  }
-}
-BENCHMARK(CgalOperator<kAdd>)->Name("Operator_CGAL/+= random signs");
-BENCHMARK(CgalOperator<kMultiply>)->Name("Operator_CGAL/*= random signs");
-#endif
 
 // ---- Reading the mode -----------------------------------------------------
 

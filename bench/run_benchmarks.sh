@@ -72,8 +72,17 @@ mode_free_label = "mode-free, static rounding" if mode_free == "NUXExpStatic" el
 # The predicates, one template over the number type each, as formulas:
 # inlined into the loop, and as a function of their own ("out of line").
 predicates = ("Orient2d", "Orient2dCompound", "InCircle", "Orient3d", "InSphere")
-print(f"| predicate | double | CGAL | header-only | compiled | {mode_free_label} | Boost default |")
-print("|---|---:|---:|---:|---:|---:|---:|")
+def ratio(numerator, denominator):
+    if numerator in median and denominator in median:
+        return f"{median[numerator] / median[denominator]:.2f}x"
+    return ""
+
+# Beside the mode-free rows, their peer: CGAL widened to nearest
+# (CGAL_ALWAYS_ROUND_TO_NEAREST, "CGALWidened"), and the mode-free rows over
+# the hardware form's (header-only), what the mode-free back end costs.
+print(f"| predicate | double | CGAL | header-only | compiled | {mode_free_label} | CGAL widened | "
+      f"{mode_free_label} / header-only | Boost default |")
+print("|---|---:|---:|---:|---:|---:|---:|---:|---:|")
 for predicate in predicates:
     for reach, label in (("", predicate), ("_OutOfLine", f"{predicate}, out of line")):
         cgal = f"BM_{predicate}_CGAL{reach}"
@@ -81,15 +90,13 @@ for predicate in predicates:
               f"{cell(f'BM_{predicate}_NUXExpHeaderOnly{reach}', cgal)} | "
               f"{cell(f'BM_{predicate}_NUXExp{reach}', cgal)} | "
               f"{cell(f'BM_{predicate}_{mode_free}{reach}', cgal)} | "
+              f"{cell(f'BM_{predicate}_CGALWidened{reach}', cgal)} | "
+              f"{ratio(f'BM_{predicate}_{mode_free}{reach}', f'BM_{predicate}_NUXExpHeaderOnly{reach}')} | "
               f"{cell(f'BM_{predicate}_BoostDefault{reach}', cgal)} |")
 print()
 
 # What the call of a predicate costs: out of line over inlined, per form;
 # and what the formula costs over the compound spelling.
-def ratio(numerator, denominator):
-    if numerator in median and denominator in median:
-        return f"{median[numerator] / median[denominator]:.2f}x"
-    return ""
 forms = ("CGAL", "NUXExpHeaderOnly", "NUXExp")
 print("| out of line / inlined | CGAL | header-only | compiled |")
 print("|---|---:|---:|---:|")
@@ -103,8 +110,8 @@ for reach, label in (("", "inlined"), ("_OutOfLine", "out of line")):
 print()
 
 # The operators, the guard and the mode, in the order of the suite.
-print(f"| operation | CGAL | header-only | compiled | {mode_free_label} |")
-print("|---|---:|---:|---:|---:|")
+print(f"| operation | CGAL | header-only | compiled | {mode_free_label} | CGAL widened |")
+print("|---|---:|---:|---:|---:|---:|")
 rows = [("Orient2d, a guard per evaluation", "BM_Orient2d_{}_GuardPerEvaluation"),
         ("Orient2d, a nested guard per evaluation", "BM_Orient2d_{}_NestedGuardPerEvaluation")]
 for name in order:
@@ -119,10 +126,11 @@ for label, pattern in rows:
     cgal = pattern.format("CGAL")
     print(f"| {label} | {cell(cgal)} | {cell(pattern.format('NUXExpHeaderOnly'), cgal)} | "
           f"{cell(pattern.format('NUXExp'), cgal)} | "
-          f"{cell(pattern.format(mode_free), cgal)} |")
+          f"{cell(pattern.format(mode_free), cgal)} | "
+          f"{cell(pattern.format('CGALWidened'), cgal)} |")
 for name in order:
     if name.startswith("BM_ReadMode_") and name in median:
-        print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |  |")
+        print(f"| read the mode: {name.removeprefix('BM_ReadMode_')} |  | {cell(name)} |  |  |  |")
 
 # A guard per evaluation at every placement: for each kernel and form, the
 # mean over the placements (and its ratio to CGAL's mean), then the slowest

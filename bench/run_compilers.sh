@@ -3,7 +3,7 @@
 # and the benchmarks alike, and runs bench/run_benchmarks.sh on each: the
 # tables of every build, one run each, in the order built, and the count of
 # each predicate's instructions (bench/count_instructions.sh); where the
-# processor has AVX-512F, the same for the suite built for it.
+# processor has AVX-512F or FMA, the same for the suite built for each.
 #   bench/run_compilers.sh [repetitions]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,12 +18,15 @@ for compiler in g++ clang++; do
       -DCMAKE_CXX_COMPILER="$compiler" -DCMAKE_CXX_FLAGS_RELEASE="$level -DNDEBUG" \
       -DNUXEXP_BUILD_TESTS=OFF -DNUXEXP_BUILD_EXAMPLES=OFF >/dev/null
     binaries=(nuxexp_benchmarks)
-    # The AVX-512F build, with the mode-free back end that the instructions
-    # round, where the processor has it (as its gate says).
-    cmake --build "$build" --target nuxexp_run_where_cpu_has_avx512f >/dev/null
-    if ! "$build/bench/nuxexp_run_where_cpu_has_avx512f" /bin/true | grep -q SKIPPED; then
-      binaries+=(nuxexp_benchmarks_avx512f)
-    fi
+    # The builds for AVX-512F (the mode-free back end that the instructions
+    # round) and for FMA (its errors fused), where the processor has the
+    # feature (as its gate says).
+    for feature in avx512f fma; do
+      cmake --build "$build" --target "nuxexp_run_where_cpu_has_$feature" >/dev/null
+      if ! "$build/bench/nuxexp_run_where_cpu_has_$feature" /bin/true | grep -q SKIPPED; then
+        binaries+=("nuxexp_benchmarks_$feature")
+      fi
+    done
     cmake --build "$build" --target "${binaries[@]}" >/dev/null
     for binary in "${binaries[@]}"; do
       echo "### $compiler $level, $binary"
