@@ -1,0 +1,169 @@
+// The four predicates as formulas, ns each, where Google Benchmark does not
+// run (WebAssembly under Node): in plain double, filtered by this library's
+// intervals and, where CGAL's headers were found, filtered by CGAL's
+// intervals widened to nearest (CGAL_ALWAYS_ROUND_TO_NEAREST: each bound
+// rounded to nearest, then moved out by one step), CGAL's one configuration
+// that needs no rounding mode. A loop over the benchmarks' random point
+// sets, timed with std::chrono; every number type and predicate once per
+// round, 15 rounds, the median of each. Plain double is only the reference
+// speed: its signs are not certified.
+//   node ... nuxexp_predicate_timing.wasm
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "BenchmarkPoints.h"
+#include "Determinants.h"
+#include "NUXExpInterval.h"
+#include "NUXExpRounding.h"
+
+// CGAL's headers open a file with std::ifstream, which libc++ for WASI
+// leaves out from version 19 on (no file system): CGAL is left out there.
+#if NUXEXP_BENCH_HAVE_CGAL && defined(_LIBCPP_HAS_NO_FILESYSTEM)
+#undef NUXEXP_BENCH_HAVE_CGAL
+#define NUXEXP_BENCH_HAVE_CGAL 0
+#endif
+
+#if NUXEXP_BENCH_HAVE_CGAL
+#define CGAL_ALWAYS_ROUND_TO_NEAREST
+#include <CGAL/Interval_nt.h>
+
+namespace CGAL {
+inline Interval_nt<false> Square(const Interval_nt<false>& x) { return square(x); }
+}  // namespace CGAL
+#endif
+
+namespace {
+
+using nuxexp_examples::Point3At;
+using nuxexp_examples::PointAt;
+
+int SignOf(double value) { return (value > 0) - (value < 0); }
+int SignOf(const NUXExpInterval& value) { return static_cast<int>(value.Sign()); }
+#if NUXEXP_BENCH_HAVE_CGAL
+int SignOf(const CGAL::Interval_nt<false>& value) {
+  if (value.inf() > 0) return 1;
+  if (value.sup() < 0) return -1;
+  return value.inf() == 0 && value.sup() == 0 ? 0 : 2;
+}
+#endif
+
+// The predicates, each with the sign of its determinant in any number type.
+struct Orient2d {
+  static constexpr const char* kName = "orient2d";
+  template <typename Number>
+  static int Sign(const double* c) {
+    return SignOf(
+        nuxexp_examples::Orient2dDeterminant<Number>(PointAt(c), PointAt(c + 2), PointAt(c + 4)));
+  }
+};
+
+struct InCircle {
+  static constexpr const char* kName = "incircle";
+  template <typename Number>
+  static int Sign(const double* c) {
+    return SignOf(nuxexp_examples::InCircleDeterminant<Number>(PointAt(c), PointAt(c + 2),
+                                                               PointAt(c + 4), PointAt(c + 6)));
+  }
+};
+
+struct Orient3d {
+  static constexpr const char* kName = "orient3d";
+  template <typename Number>
+  static int Sign(const double* c) {
+    return SignOf(nuxexp_examples::Orient3dDeterminant<Number>(Point3At(c), Point3At(c + 3),
+                                                               Point3At(c + 6), Point3At(c + 9)));
+  }
+};
+
+struct InSphere {
+  static constexpr const char* kName = "insphere";
+  template <typename Number>
+  static int Sign(const double* c) {
+    return SignOf(nuxexp_examples::InSphereDeterminant<Number>(
+        Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9), Point3At(c + 12)));
+  }
+};
+
+using Evaluate = int (*)(const double*);
+
+// One predicate in every number type: plain double, this library, CGAL
+// (none where its headers were not found).
+struct Row {
+  const char* predicate;
+  Evaluate forms[3];
+};
+
+template <typename Predicate>
+Row RowOf() {
+#if NUXEXP_BENCH_HAVE_CGAL
+  const Evaluate cgal = Predicate::template Sign<CGAL::Interval_nt<false>>;
+#else
+  const Evaluate cgal = nullptr;
+#endif
+  return {Predicate::kName,
+          {Predicate::template Sign<double>, Predicate::template Sign<NUXExpInterval>, cgal}};
+}
+
+// ns per evaluation over one pass of every point set, ten times.
+double OneRound(Evaluate evaluate, long& sink) {
+  const std::vector<PointSet>& sets = RandomPoints();
+  constexpr int kRepeats = 10;
+  const auto start = std::chrono::steady_clock::now();
+  for (int r = 0; r < kRepeats; ++r) {
+    for (const PointSet& set : sets) sink += evaluate(set.c);
+  }
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  return seconds.count() * 1e9 / (kRepeats * static_cast<double>(sets.size()));
+}
+
+double Median(std::vector<double> runs) {
+  std::sort(runs.begin(), runs.end());
+  return runs[runs.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  const Row rows[] = {RowOf<Orient2d>(), RowOf<InCircle>(), RowOf<Orient3d>(), RowOf<InSphere>()};
+  constexpr int kRows = sizeof rows / sizeof rows[0], kForms = 3, kRounds = 15;
+  std::vector<double> runs[kRows][kForms];
+  long sink = 0;
+  NUXExpRounding guard;
+#if NUXEXP_BENCH_HAVE_CGAL
+  CGAL::Interval_nt<false>::Protector protector;
+#endif
+  for (int round = 0; round < kRounds; ++round) {
+    for (int row = 0; row < kRows; ++row) {
+      for (int form = 0; form < kForms; ++form) {
+        if (rows[row].forms[form] != nullptr) {
+          runs[row][form].push_back(OneRound(rows[row].forms[form], sink));
+        }
+      }
+    }
+  }
+  if (sink == 42) std::printf(" ");
+  std::printf("ns per evaluation, %s form, medians of %d interleaved rounds\n\n",
+#if defined(NUXEXP_HEADER_ONLY)
+              "header-only",
+#else
+              "compiled",
+#endif
+              kRounds);
+  std::printf(
+      "| predicate | plain double | this library | CGAL widened | this library / CGAL "
+      "widened |\n|---|---:|---:|---:|---:|\n");
+  for (int row = 0; row < kRows; ++row) {
+    const double plain = Median(runs[row][0]), library = Median(runs[row][1]);
+    std::printf("| %s | %.2f | %.2f |", rows[row].predicate, plain, library);
+    if (runs[row][2].empty()) {
+      std::printf("  |  |\n");
+    } else {
+      const double cgal = Median(runs[row][2]);
+      std::printf(" %.2f | %.2fx |\n", cgal, library / cgal);
+    }
+  }
+  return 0;
+}
