@@ -72,13 +72,15 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
 // The asm keeps the value in a floating-point register of the target
 // (NUXExpRegisterClasses.h). Without a register class, a double makes a
 // volatile round trip through memory, at the price of a store and a load,
-// and a pair is hidden lane by lane. With -msimd128, clang 14 drops a load
-// of a pair's volatile round trip, and a sum came out with a sign-flipped
-// lower bound; no barrier is proven for WebAssembly's vectors under any
-// compiler.
-#if defined(__wasm_simd128__)
+// and a pair is hidden lane by lane. With -msimd128 (WebAssembly's
+// vectors), clang 14 drops a load of a pair's volatile round trip, and a
+// sum came out with a sign-flipped lower bound. Clang 19 keeps every
+// barrier there; a pair is hidden lane by lane, as clang 19 cannot give an
+// asm statement a vector operand (it crashes on "+r" for a v128). Earlier
+// compilers are refused.
+#if defined(__wasm_simd128__) && (!defined(__clang__) || __clang_major__ < 19)
 #error \
-    "NUXExpIntervalArithmetic's optimisation barriers are not proven under -msimd128: build for WebAssembly without it"
+    "NUXExpIntervalArithmetic's optimisation barriers are not proven under -msimd128 before clang 19: build for WebAssembly without it, or with clang 19 or later"
 #endif
 
 inline void HideFromOptimizer(double& value) {
