@@ -203,30 +203,24 @@ void CompareSqrt(unsigned direction, long cases, std::uint64_t seed, Tally& tall
 // The product's primitive, the least of the four corner products a * c,
 // a * d, b * c and b * d of each lane rounded down, against the hardware's
 // rounded products compared as the hardware back end compares them. The
-// operands are built as the product builds them from two intervals x and y
-// (a = [xl, -xu], b = [xu, -xl], c = [yl, yu], d = [yu, yl]), ordered or
-// not, or are four unrelated pairs.
+// corners are those of a product of two intervals x and y (a = [xl, -xu],
+// b = [xu, -xl], c = [yl, yu], d = [yu, yl]), whose bounds are ordered or
+// not.
 using NUXExpPlatform::BoundPair;
 
 struct Corners {
+  BoundPair x, y;  // the operands' bounds, [lower, upper]
   BoundPair a, b, c, d;
 };
 
 Corners AnyCorners(Random& random) {
-  if (random.Coin()) {
-    const double w = AnyOperand(random), x = AnyOperand(random);
-    const double y = AnyOperand(random), z = SecondOperand(random, y);
-    const bool order = random.Below(4) != 0;
-    const double xl = order && x < w ? x : w, xu = order && x < w ? w : x;
-    const double yl = order && z < y ? z : y, yu = order && z < y ? y : z;
-    return {BoundPair{xl, -xu}, BoundPair{xu, -xl}, BoundPair{yl, yu}, BoundPair{yu, yl}};
-  }
-  Corners corners;
-  for (BoundPair* pair : {&corners.a, &corners.b, &corners.c, &corners.d}) {
-    const double lane0 = AnyOperand(random);
-    *pair = BoundPair{lane0, SecondOperand(random, lane0)};
-  }
-  return corners;
+  const double w = AnyOperand(random), v = AnyOperand(random);
+  const double y = AnyOperand(random), z = SecondOperand(random, y);
+  const bool order = random.Below(4) != 0;
+  const double xl = order && v < w ? v : w, xu = order && v < w ? w : v;
+  const double yl = order && z < y ? z : y, yu = order && z < y ? y : z;
+  return {BoundPair{xl, xu},  BoundPair{yl, yu}, BoundPair{xl, -xu},
+          BoundPair{xu, -xl}, BoundPair{yl, yu}, BoundPair{yu, yl}};
 }
 
 double HardwareMinimum(double p, double q) { return p < q ? p : q; }
@@ -247,7 +241,7 @@ void CompareLeastOfFourProducts(long cases, std::uint64_t seed, Tally& tally) {
     const int count = static_cast<int>(cases - done < kBlock ? cases - done : kBlock);
     for (int i = 0; i < count; ++i) {
       const Corners& o = operands[i] = AnyCorners(random);
-      softResults[i] = NUXExpPlatform::LeastOfFourProductsAtRunTime(o.a, o.b, o.c, o.d);
+      softResults[i] = NUXExpPlatform::LeastCornerProductAtRunTime(o.x, o.y);
     }
     std::fesetround(FE_DOWNWARD);
     for (int i = 0; i < count; ++i) {

@@ -382,18 +382,36 @@ __attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOf
 }
 #endif
 
-// The least of the four rounded products, as above. The mode-free back end
-// rounds the corners of both lanes together where the operands allow
-// (NUXExpModeFree::LeastProductDown), and corner by corner elsewhere;
-// where the instructions round statically, as the hardware back end does.
-NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastOfFourProductsAtRunTime(BoundPair a, BoundPair b,
-                                                                     BoundPair c, BoundPair d) {
+// The least of the four rounded products, as above, of the corners that a
+// product of x = [xl, xu] and y = [yl, yu] forms:
+//
+//   a = [xl, -xu]   b = [xu, -xl]   c = [yl, yu]   d = [yu, yl]
+//
+// The mode-free back end rounds the corners of both lanes together where
+// the bounds allow (NUXExpModeFree::LeastProductDown), and corner by corner
+// elsewhere; where the instructions round statically, as the hardware back
+// end does.
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastCornerProductAtRunTime(BoundPair x, BoundPair y) {
 #if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
   BoundPair least;
-  if (__builtin_expect(NUXExpModeFree::LeastProductDown(a, b, c, d, least), 1)) return least;
-  return LeastOfFourRoundedProductsOutOfLine(a, b, c, d);
+  if (__builtin_expect(NUXExpModeFree::LeastProductDown(x, y, least), 1)) return least;
+  return LeastOfFourRoundedProductsOutOfLine(NegateLane1(x), NegateLane1(SwapLanes(x)), y,
+                                             SwapLanes(y));
 #else
-  return LeastOfFourRoundedProducts(a, b, c, d);
+  return LeastOfFourRoundedProducts(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));
+#endif
+}
+
+// lower - upper, lane by lane, where only the sign of the result, its
+// zeros and its finiteness are read (whether an operand is ordered with
+// finite bounds): as SubtractAtRunTime rounds it, or in the mode-free back
+// end as cheaply as those allow (NUXExpModeFree::DifferenceSignsDown),
+// which may be finite where rounding down overflows to -inf.
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair SpansAtRunTime(BoundPair lowers, BoundPair uppers) {
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  return NUXExpModeFree::DifferenceSignsDown(lowers, uppers);
+#else
+  return SubtractAtRunTime(lowers, uppers);
 #endif
 }
 

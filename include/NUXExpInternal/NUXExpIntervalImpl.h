@@ -198,9 +198,7 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 // and inexact flags; the bounds are the table's.
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
-  const BoundPair least =
-      LeastOfFourProductsAtRunTime(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));
-  const BoundPair bounds = NegateLane1(least);
+  const BoundPair bounds = NegateLane1(LeastCornerProductAtRunTime(x, y));
   // Lane 0 for x, lane 1 for y: lower - upper, rounded down, is -0 or
   // below, and not -inf, exactly when the operand is ordered with finite
   // bounds (or, conservatively, a little less often):
@@ -212,7 +210,7 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y)
   //   an infinite bound                 +inf, -inf or NaN
   //   a NaN bound                       NaN
   const BoundPair spans =
-      SubtractAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(x, y, 1, 3));
+      SpansAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(x, y, 1, 3));
   // A zero of either sign compares equal to zero whatever the compiler
   // assumes about zeros; with four finite bounds no NaN is compared.
   const BoundPairBits zero = (BoundPairBits)(bounds == BoundPair{0.0, 0.0});

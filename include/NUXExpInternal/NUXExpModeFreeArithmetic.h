@@ -335,6 +335,17 @@ NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) 
   return PairOf(nBits + (step & errorNegative));
 }
 
+// `rounded`, with the sign of a zero of the nearest sum n of a and b
+// replaced by rounding down's (-0 unless both operands are +0; n is +0
+// there but for -0 + -0): the sign bit of a | b, or-ed into a lane where n
+// is zero (mask 1 - 1) and into no other (1 - 0).
+NUXEXP_MODE_FREE_INLINE BoundPair WithDownwardZeroSign(BoundPair rounded, BoundPair n, BoundPair a,
+                                                       BoundPair b) {
+  const BoundPairBits zeroSign = (BitsOf(a) | BitsOf(b)) & BoundPairBits{kSignBit, kSignBit};
+  const BoundPairBits zeroLanes = NonzeroLanes(BitsOf(n)) - BoundPairBits{1, 1};
+  return PairOf(BitsOf(rounded) | (zeroSign & zeroLanes));
+}
+
 // AddDown in both lanes at once and without a branch, where every operand
 // is below 2^1022 in magnitude; elsewhere it returns false, `sum`
 // untouched. There the nearest sum n cannot overflow, and TwoSum gives its
@@ -355,13 +366,22 @@ NUXEXP_MODE_FREE_INLINE bool SumDown(BoundPair a, BoundPair b, BoundPair& sum) {
   const BoundPair bPart = Hidden(n - a);
   const BoundPair aPart = Hidden(n - bPart);
   const BoundPair error = Hidden(Hidden(a - aPart) + Hidden(b - bPart));
-  // Where n is zero, its sign is replaced by that rule's (n is +0 there but
-  // for -0 + -0): the sign bit of a | b, or-ed into a lane that is zero
-  // (mask 1 - 1) and into no other (1 - 0).
-  const BoundPairBits zeroSign = (BitsOf(a) | BitsOf(b)) & BoundPairBits{kSignBit, kSignBit};
-  const BoundPairBits zeroLanes = NonzeroLanes(BitsOf(n)) - BoundPairBits{1, 1};
-  sum = PairOf(BitsOf(DownGivenErrors(n, error)) | (zeroSign & zeroLanes));
+  sum = WithDownwardZeroSign(DownGivenErrors(n, error), n, a, b);
   return true;
+}
+
+// a - b lane by lane, for its sign, its zeros and its finiteness only: the
+// nearest difference with the downward zero's sign. A difference is zero
+// only where it is exact, and otherwise has the exact value's sign in every
+// direction; rounded to nearest, it overflows to -inf only where rounded
+// down it does too. Cheaper than the difference rounded down by the error
+// of TwoSum; the zero's sign keeps a point interval, whose bounds differ by
+// -0 rounded down and by +0 to nearest, with the operands that the sign
+// calls ordered.
+NUXEXP_MODE_FREE_INLINE BoundPair DifferenceSignsDown(BoundPair a, BoundPair b) {
+  HideFromOptimizer(a, b);
+  const BoundPair n = Hidden(a - b);
+  return WithDownwardZeroSign(n, n, a, NegateBoth(b));
 }
 
 // Sign bits set in the lanes that are not moderate (IsModerate), by lane
@@ -393,21 +413,23 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
   return SelectLanes(c, d, vNegative ^ cLess ^ ~BoundPairBits{0, 0});
 }
 
-// The least of the four products a * c, a * d, b * c and b * d of each
-// lane, rounded down, bit for bit what rounding each corner with
-// MultiplyDown and taking MinimumOfLanes gives: of a's two products only
-// the lesser is rounded, and of b's likewise (LesserFactor), the corners of
-// both lanes together, with none of MultiplyDown's tests for the rare
-// cases. Downward, as every pair (see Down), and only for moderate
-// operands, whose products are exact by Dekker and never overflow,
-// underflow or vanish, and which hold no zero whose sign would matter to a
-// tie; elsewhere it returns false, `least` untouched, and the corners are
-// rounded one by one.
-NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair a, BoundPair b, BoundPair c, BoundPair d,
-                                              BoundPair& least) {
-  const BoundPairBits outside =
-      OutsideModerate(a) | OutsideModerate(b) | OutsideModerate(c) | OutsideModerate(d);
-  if (SignBitsOf(outside) != 0) return false;
+// The least of the four corner products of each lane that a product of
+// x = [xl, xu] and y = [yl, yu] forms, a * c, a * d, b * c and b * d with
+//
+//   a = [xl, -xu]   b = [xu, -xl]   c = [yl, yu]   d = [yu, yl]
+//
+// rounded down, bit for bit what rounding each corner with MultiplyDown and
+// taking MinimumOfLanes gives: of a's two products only the lesser is
+// rounded, and of b's likewise (LesserFactor), the corners of both lanes
+// together, with none of MultiplyDown's tests for the rare cases. Downward,
+// as every pair (see Down), and only for moderate bounds, whose products
+// are exact by Dekker and never overflow, underflow or vanish, and which
+// hold no zero whose sign would matter to a tie; b holds a's magnitudes and
+// d c's, so x and y are all there is to test. Elsewhere it returns false,
+// `least` untouched, and the corners are rounded one by one.
+NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair x, BoundPair y, BoundPair& least) {
+  if (SignBitsOf(OutsideModerate(x) | OutsideModerate(y)) != 0) return false;
+  BoundPair a = NegateLane1(x), b = NegateLane1(SwapLanes(x)), c = y, d = SwapLanes(y);
   HideFromOptimizer(a, b, c, d);
   BoundPair ya = LesserFactor(a, c, d), yb = LesserFactor(b, c, d);
   HideFromOptimizer(ya, yb);
