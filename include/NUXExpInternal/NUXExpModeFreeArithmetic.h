@@ -315,15 +315,6 @@ NUXEXP_MODE_FREE_INLINE double DivideDown(double a, double b) {
       n, -SignOfError(n, mn, x.exponent - y.exponent, SignOf(Residue(x.m, mn, y.m))));
 }
 
-// 1 in each lane whose magnitude is not zero, else 0: with t the bits
-// shifted left once, t | -t has its sign bit set exactly where t is not 0.
-// Lane comparisons of 64-bit integers are not in SSE2, and a compiler
-// splits them into the lanes' scalars; shifts, sums and logic are.
-NUXEXP_MODE_FREE_INLINE BoundPairBits NonzeroLanes(BoundPairBits bits) {
-  const BoundPairBits t = bits << 1;
-  return (t | (BoundPairBits{0, 0} - t)) >> 63;
-}
-
 // DownGivenError lane by lane, without a branch: n, or the next double
 // below n where the error is negative, as BitsBelow steps, added where the
 // error is below zero (the comparison's mask of all ones; -0 is not below)
@@ -338,11 +329,12 @@ NUXEXP_MODE_FREE_INLINE BoundPair DownGivenErrors(BoundPair n, BoundPair error) 
 // `rounded`, with the sign of a zero of the nearest sum n of a and b
 // replaced by rounding down's (-0 unless both operands are +0; n is +0
 // there but for -0 + -0): the sign bit of a | b, or-ed into a lane where n
-// is zero (mask 1 - 1) and into no other (1 - 0).
+// is zero and into no other. A zero of either sign compares equal to zero
+// whatever the compiler assumes about zeros.
 NUXEXP_MODE_FREE_INLINE BoundPair WithDownwardZeroSign(BoundPair rounded, BoundPair n, BoundPair a,
                                                        BoundPair b) {
   const BoundPairBits zeroSign = (BitsOf(a) | BitsOf(b)) & BoundPairBits{kSignBit, kSignBit};
-  const BoundPairBits zeroLanes = NonzeroLanes(BitsOf(n)) - BoundPairBits{1, 1};
+  const BoundPairBits zeroLanes = (BoundPairBits)(n == BoundPair{0, 0});
   return PairOf(BitsOf(rounded) | (zeroSign & zeroLanes));
 }
 
