@@ -210,6 +210,18 @@ Pair SwapLanes(Pair pair) {
   return __builtin_shufflevector(pair, pair, 1, 0);
 }
 
+// The operands whose lane-by-lane products are the four corner products of
+// x = [xl, xu] and y = [yl, yu], each both ways (lane 1 negated):
+//
+//   a = [xl, -xu]   b = [xu, -xl]   c = [yl, yu]   d = [yu, yl]
+struct CornerOperands {
+  BoundPair a, b, c, d;
+};
+
+inline CornerOperands CornerOperandsOf(BoundPair x, BoundPair y) {
+  return {NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y)};
+}
+
 // Lane by lane, a < b ? a : b: the minimum where neither is NaN. One
 // instruction on SSE2, which a compiler that must keep NaN and signed zeros
 // apart does not choose for the plain expression.
@@ -361,11 +373,13 @@ inline FourProducts MultiplyFourAtRunTime(BoundPair a, BoundPair b, BoundPair c,
   return {ac, ad, bc, bd};
 }
 
-// The least of the four products a * c, a * d, b * c and b * d, lane by
-// lane, each rounded in the mode in force and compared as MinimumOfLanes
-// compares: min(min(ac, ad), min(bc, bd)).
-inline BoundPair LeastOfFourRoundedProducts(BoundPair a, BoundPair b, BoundPair c, BoundPair d) {
-  const FourProducts corners = MultiplyFourAtRunTime(a, b, c, d);
+// The least of the four products a * c, a * d, b * c and b * d of the
+// corner operands of x and y, lane by lane, each rounded in the mode in
+// force and compared as MinimumOfLanes compares: min(min(ac, ad),
+// min(bc, bd)).
+inline BoundPair LeastOfFourRoundedProducts(BoundPair x, BoundPair y) {
+  const CornerOperands o = CornerOperandsOf(x, y);
+  const FourProducts corners = MultiplyFourAtRunTime(o.a, o.b, o.c, o.d);
   return MinimumOfLanes(MinimumOfLanes(corners.ac, corners.ad),
                         MinimumOfLanes(corners.bc, corners.bd));
 }
@@ -374,20 +388,14 @@ inline BoundPair LeastOfFourRoundedProducts(BoundPair a, BoundPair b, BoundPair 
 // The same, out of line: in the mode-free back end the rare case, where
 // rounding every corner by error-free transformations would crowd the
 // caller's code.
-__attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOfLine(BoundPair a,
-                                                                                     BoundPair b,
-                                                                                     BoundPair c,
-                                                                                     BoundPair d) {
-  return LeastOfFourRoundedProducts(a, b, c, d);
+__attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOfLine(BoundPair x,
+                                                                                     BoundPair y) {
+  return LeastOfFourRoundedProducts(x, y);
 }
 #endif
 
-// The least of the four rounded products, as above, of the corners that a
-// product of x = [xl, xu] and y = [yl, yu] forms:
-//
-//   a = [xl, -xu]   b = [xu, -xl]   c = [yl, yu]   d = [yu, yl]
-//
-// The mode-free back end rounds the corners of both lanes together where
+// The least of the four rounded products of the corner operands of x and
+// y, as above. The mode-free back end rounds the corners of both lanes together where
 // the bounds allow (NUXExpModeFree::LeastProductDown), and corner by corner
 // elsewhere; where the instructions round statically, as the hardware back
 // end does.
@@ -395,10 +403,9 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastCornerProductAtRunTime(BoundPair x,
 #if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
   BoundPair least;
   if (__builtin_expect(NUXExpModeFree::LeastProductDown(x, y, least), 1)) return least;
-  return LeastOfFourRoundedProductsOutOfLine(NegateLane1(x), NegateLane1(SwapLanes(x)), y,
-                                             SwapLanes(y));
+  return LeastOfFourRoundedProductsOutOfLine(x, y);
 #else
-  return LeastOfFourRoundedProducts(NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y));
+  return LeastOfFourRoundedProducts(x, y);
 #endif
 }
 

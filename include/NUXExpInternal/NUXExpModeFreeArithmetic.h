@@ -152,9 +152,9 @@ NUXEXP_MODE_FREE_INLINE Halves<Value> Split(Value a) {
 // The exact error a * b - p of p = nearest(a * b), for a and b scaled into
 // [1, 4] or both moderate (below). That error is a double, so where the
 // target fuses a multiply-add in hardware one instruction gives it exactly.
-// Only an instruction will do: without one, fma is a library call, slow,
-// and on some C libraries not correctly rounded. Elsewhere it is Dekker's
-// product, whose every step is exact.
+// Only an instruction will do: without one, fma is a library call, far
+// slower than Dekker's product, which is used there, and whose every step
+// is exact.
 #if defined(__FP_FAST_FMA) || defined(__FMA__) || defined(__ARM_FEATURE_FMA)
 #define NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD
 #endif
@@ -165,7 +165,7 @@ NUXEXP_MODE_FREE_INLINE double FusedMultiplyAdd(double a, double b, double c) {
 }
 
 NUXEXP_MODE_FREE_INLINE BoundPair FusedMultiplyAdd(BoundPair a, BoundPair b, BoundPair c) {
-#if defined(NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD) && defined(__FMA__) && defined(__x86_64__)
+#if defined(__FMA__) && defined(__x86_64__)
   // Named: inlined into the product, GCC leaves the lanes' two scalar
   // instructions unpaired, with their unpacking and packing around them.
   return (BoundPair)_mm_fmadd_pd((__m128d)a, (__m128d)b, (__m128d)c);
@@ -405,12 +405,9 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
   return SelectLanes(c, d, vNegative ^ cLess ^ ~BoundPairBits{0, 0});
 }
 
-// The least of the four corner products of each lane that a product of
-// x = [xl, xu] and y = [yl, yu] forms, a * c, a * d, b * c and b * d with
-//
-//   a = [xl, -xu]   b = [xu, -xl]   c = [yl, yu]   d = [yu, yl]
-//
-// rounded down, bit for bit what rounding each corner with MultiplyDown and
+// The least of the four corner products a * c, a * d, b * c and b * d of
+// each lane, of the corner operands of x and y (CornerOperandsOf), rounded
+// down, bit for bit what rounding each corner with MultiplyDown and
 // taking MinimumOfLanes gives: of a's two products only the lesser is
 // rounded, and of b's likewise (LesserFactor), the corners of both lanes
 // together, with none of MultiplyDown's tests for the rare cases. Downward,
@@ -421,7 +418,9 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
 // `least` untouched, and the corners are rounded one by one.
 NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair x, BoundPair y, BoundPair& least) {
   if (SignBitsOf(OutsideModerate(x) | OutsideModerate(y)) != 0) return false;
-  BoundPair a = NegateLane1(x), b = NegateLane1(SwapLanes(x)), c = y, d = SwapLanes(y);
+  // Locals, not the struct's members, behind the barrier (see FourProducts).
+  const CornerOperands o = CornerOperandsOf(x, y);
+  BoundPair a = o.a, b = o.b, c = o.c, d = o.d;
   HideFromOptimizer(a, b, c, d);
   BoundPair ya = LesserFactor(a, c, d), yb = LesserFactor(b, c, d);
   HideFromOptimizer(ya, yb);
