@@ -214,12 +214,15 @@ Pair SwapLanes(Pair pair) {
 // x = [xl, xu] and y = [yl, yu], each both ways (lane 1 negated):
 //
 //   a = [xl, -xu]   b = [xu, -xl]   c = [yl, yu]   d = [yu, yl]
-struct CornerOperands {
-  BoundPair a, b, c, d;
-};
-
-inline CornerOperands CornerOperandsOf(BoundPair x, BoundPair y) {
-  return {NegateLane1(x), NegateLane1(SwapLanes(x)), y, SwapLanes(y)};
+//
+// Into the caller's locals, not a struct's members: GCC kept such a struct
+// in memory in the mode-free product, and orient3d took 2.4 times as long.
+inline void FormCornerOperands(BoundPair x, BoundPair y, BoundPair& a, BoundPair& b, BoundPair& c,
+                               BoundPair& d) {
+  a = NegateLane1(x);
+  b = NegateLane1(SwapLanes(x));
+  c = y;
+  d = SwapLanes(y);
 }
 
 // Lane by lane, a < b ? a : b: the minimum where neither is NaN. One
@@ -378,8 +381,9 @@ inline FourProducts MultiplyFourAtRunTime(BoundPair a, BoundPair b, BoundPair c,
 // force and compared as MinimumOfLanes compares: min(min(ac, ad),
 // min(bc, bd)).
 inline BoundPair LeastOfFourRoundedProducts(BoundPair x, BoundPair y) {
-  const CornerOperands o = CornerOperandsOf(x, y);
-  const FourProducts corners = MultiplyFourAtRunTime(o.a, o.b, o.c, o.d);
+  BoundPair a, b, c, d;
+  FormCornerOperands(x, y, a, b, c, d);
+  const FourProducts corners = MultiplyFourAtRunTime(a, b, c, d);
   return MinimumOfLanes(MinimumOfLanes(corners.ac, corners.ad),
                         MinimumOfLanes(corners.bc, corners.bd));
 }

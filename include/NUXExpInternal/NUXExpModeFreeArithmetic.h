@@ -406,7 +406,7 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
 }
 
 // The least of the four corner products a * c, a * d, b * c and b * d of
-// each lane, of the corner operands of x and y (CornerOperandsOf), rounded
+// each lane, of the corner operands of x and y (FormCornerOperands), rounded
 // down, bit for bit what rounding each corner with MultiplyDown and
 // taking MinimumOfLanes gives: of a's two products only the lesser is
 // rounded, and of b's likewise (LesserFactor), the corners of both lanes
@@ -418,9 +418,8 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
 // `least` untouched, and the corners are rounded one by one.
 NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair x, BoundPair y, BoundPair& least) {
   if (SignBitsOf(OutsideModerate(x) | OutsideModerate(y)) != 0) return false;
-  // Locals, not the struct's members, behind the barrier (see FourProducts).
-  const CornerOperands o = CornerOperandsOf(x, y);
-  BoundPair a = o.a, b = o.b, c = o.c, d = o.d;
+  BoundPair a, b, c, d;
+  FormCornerOperands(x, y, a, b, c, d);
   HideFromOptimizer(a, b, c, d);
   BoundPair ya = LesserFactor(a, c, d), yb = LesserFactor(b, c, d);
   HideFromOptimizer(ya, yb);
