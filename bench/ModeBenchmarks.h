@@ -44,7 +44,7 @@ void Orient2dNestedGuardPerEvaluation(benchmark::State& state) {
 // hardware's registers, and where the instructions round, whose guard is a
 // plain read and write of the thread's field. The error-free back end's is
 // the same as the latter.
-#if !defined(NUXEXP_SOFT_ROUNDING) || defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#if !defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
 #define NUXEXP_BENCH_GUARD_PLACEMENTS 1
 // One switch down and back, as the first operator and the guard's end make
 // it in an evaluation.

@@ -35,6 +35,12 @@
      (defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64))
 #define NUXEXP_INTERNAL_STATIC_ROUNDING 1
 #endif
+// Elsewhere it rounds by error-free transformations
+// (NUXExpInternal/NUXExpModeFreeArithmetic.h), whose rare cases stay out
+// of line.
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#define NUXEXP_INTERNAL_ERROR_FREE_ROUNDING 1
+#endif
 
 #if defined(NUXEXP_HEADER_ONLY) && defined(NUXEXP_BUILDING_SHARED)
 #error "NUXEXP_HEADER_ONLY cannot be defined while building the shared library"

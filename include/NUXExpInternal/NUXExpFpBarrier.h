@@ -388,7 +388,7 @@ inline BoundPair LeastOfFourRoundedProducts(BoundPair x, BoundPair y) {
                         MinimumOfLanes(corners.bc, corners.bd));
 }
 
-#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
 // The same, out of line: in the mode-free back end the rare case, where
 // rounding every corner by error-free transformations would crowd the
 // caller's code.
@@ -399,12 +399,12 @@ __attribute__((noinline, cold)) inline BoundPair LeastOfFourRoundedProductsOutOf
 #endif
 
 // The least of the four rounded products of the corner operands of x and
-// y, as above. The mode-free back end rounds the corners of both lanes together where
-// the bounds allow (NUXExpModeFree::LeastProductDown), and corner by corner
-// elsewhere; where the instructions round statically, as the hardware back
-// end does.
+// y, as above. The error-free back end rounds the corners of both lanes
+// together where the bounds allow (NUXExpModeFree::LeastProductDown), and
+// corner by corner elsewhere; where the instructions round statically, as
+// the hardware back end does.
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastCornerProductAtRunTime(BoundPair x, BoundPair y) {
-#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
   BoundPair least;
   if (__builtin_expect(NUXExpModeFree::LeastProductDown(x, y, least), 1)) return least;
   return LeastOfFourRoundedProductsOutOfLine(x, y);
@@ -419,7 +419,7 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastCornerProductAtRunTime(BoundPair x,
 // end as cheaply as those allow (NUXExpModeFree::DifferenceSignsDown),
 // which may be finite where rounding down overflows to -inf.
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair SpansAtRunTime(BoundPair lowers, BoundPair uppers) {
-#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
   return NUXExpModeFree::DifferenceSignsDown(lowers, uppers);
 #else
   return SubtractAtRunTime(lowers, uppers);

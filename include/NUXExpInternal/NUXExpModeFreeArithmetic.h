@@ -530,7 +530,7 @@ NUXEXP_MODE_FREE_INLINE BoundPair Down(BoundPair a, BoundPair b) {
 #if defined(NUXEXP_INTERNAL_STATIC_PAIRS)
   return NUXExpStaticRounding::Down<operation>(a, b);
 #else
-#if !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
   if constexpr (operation == Operation::kAdd || operation == Operation::kSubtract) {
     BoundPair sum;
     const BoundPair addend = operation == Operation::kSubtract ? NegateBoth(b) : b;

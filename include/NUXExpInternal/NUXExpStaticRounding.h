@@ -111,14 +111,14 @@ __attribute__((noinline, cold)) inline double RoundedOutOfLine(double a, double 
 }
 
 template <Operation operation>
-inline __attribute__((always_inline)) double Down(double a, double b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE double Down(double a, double b) {
   double r;
   NUXEXP_INTERNAL_SCALAR_OPERATION(NUXEXP_INTERNAL_DOWNWARD)
   return r;
 }
 
 template <Operation operation>
-inline __attribute__((always_inline)) double Rounded(double a, double b, unsigned int direction) {
+NUXEXP_INTERNAL_ALWAYS_INLINE double Rounded(double a, double b, unsigned int direction) {
   if (__builtin_expect(direction != 1, 0)) return RoundedOutOfLine<operation>(a, b, direction);
   return Down<operation>(a, b);
 }
@@ -151,7 +151,7 @@ using WidePair = double __attribute__((vector_size(64), aligned(16)));
 // Only downward: a pair is rounded in no other direction (see
 // NUXExpModeFreeArithmetic.h).
 template <Operation operation>
-inline __attribute__((always_inline)) BoundPair Down(BoundPair a, BoundPair b) {
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair Down(BoundPair a, BoundPair b) {
   WidePair r;
   NUXEXP_INTERNAL_PAIR_OPERATION(NUXEXP_INTERNAL_DOWNWARD)
   return __builtin_shufflevector(r, r, 0, 1);
