@@ -27,13 +27,16 @@
 #elif defined(_WIN32)
 #include <float.h>  // _controlfp_s and the field constants
 #elif defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
+// MXCSR's intrinsics, included below for every back end.
 #elif defined(__aarch64__) || defined(__powerpc64__) || defined(__s390x__) || \
     (defined(__riscv) && defined(__riscv_flen) && __riscv_flen >= 64)
 #include <cfenv>
 #else
 #error \
     "NUXExpIntervalArithmetic does not know that fesetround rounds doubles on this target; define NUXEXP_SOFT_ROUNDING for the mode-free back end"
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>  // MXCSR, whose flush bits every back end on x86 meets
 #endif
 
 NUXEXP_BEGIN_NAMESPACE
@@ -193,6 +196,60 @@ inline void MakeRoundingTowardMinusInfinity() {
   if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) SwitchToMinusInfinity();
 #endif
 }
+
+// Flush-to-zero and denormals-are-zero, set aside for the life of the
+// object and given back after it. A caller's -ffast-math sets both at
+// startup on x86 (MXCSR bits 15 and 6), and on aarch64 its FZ bit (FPCR bit
+// 24). Flushed, a result below 2^-1022 becomes zero whichever way it was to
+// be rounded, and a subnormal operand reads as zero: an upper bound falls
+// below the exact value. The filter's tight pass runs inside one. Whether
+// anything flushes is asked of the arithmetic (the least subnormal times
+// one is zero when either does), so the control register is read and
+// written only where something flushes. Everywhere else nothing flushes.
+class SubnormalsKept {
+ public:
+  SubnormalsKept() {
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+    double least = 0x1p-1074, one = 1.0;
+    HideFromOptimizer(least, one);
+    double product = Plainly<Operation::kMultiply>(least, one);
+    HideFromOptimizer(product);
+    if (__builtin_expect(!IsZeroValue(product), 1)) return;
+    _Flushing = ReadFlushBits();
+    WriteFlushBits(0);
+#endif
+  }
+  ~SubnormalsKept() {
+    if (__builtin_expect(_Flushing != 0, 0)) WriteFlushBits(_Flushing);
+  }
+  SubnormalsKept(const SubnormalsKept&) = delete;
+  SubnormalsKept& operator=(const SubnormalsKept&) = delete;
+
+ private:
+#if defined(__x86_64__) || defined(__i386__)
+  static constexpr std::uint64_t kFlushBits = 0x8040;  // FTZ, DAZ
+  static std::uint64_t Control() { return _mm_getcsr(); }
+  static void SetControl(std::uint64_t word) { _mm_setcsr(static_cast<unsigned int>(word)); }
+#elif defined(__aarch64__)
+  static constexpr std::uint64_t kFlushBits = std::uint64_t{1} << 24;  // FZ
+  static std::uint64_t Control() {
+    std::uint64_t word;
+    __asm__ volatile("mrs %0, fpcr" : "=r"(word));
+    return word;
+  }
+  static void SetControl(std::uint64_t word) { __asm__ volatile("msr fpcr, %0" : : "r"(word)); }
+#endif
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+  static std::uint64_t ReadFlushBits() { return Control() & kFlushBits; }
+  // Read, then write: every other bit, the status flags raised meanwhile
+  // among them, stays as it is.
+  static void WriteFlushBits(std::uint64_t bits) { SetControl((Control() & ~kFlushBits) | bits); }
+#else
+  static void WriteFlushBits(std::uint64_t) {}
+#endif
+
+  std::uint64_t _Flushing = 0;
+};
 
 }  // namespace NUXExpPlatform
 

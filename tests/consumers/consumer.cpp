@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "NUXExpFilter.h"
 #include "NUXExpIntervalFunctions.h"
 #include "NUXExpIntervalStream.h"
 #include "NUXExpVersion.h"
@@ -16,14 +17,19 @@ int main() {
     NUXExpRounding guard;
     root = Sqrt(Square(NUXExpInterval(3.0)));
   }
+  // 3 * 0.5 - 1 by the filter: its first pass in this program, its second
+  // (for the exact zero) through the library's operators.
+  const auto formula3 = [](auto a, auto b, auto c) { return a * b - c; };
+  const NUXExpSign_t positive = NUXExpFilter::Sign(formula3, 3.0, 0.5, 1);
+  const NUXExpSign_t zero = NUXExpFilter::Sign(formula3, 3.0, 0.5, 1.5f);
   const double third = 1.0 / 3.0;  // rounds to nearest again after the guard
   std::cout << "consumer: determinant " << formula << "\n";
   std::printf("consumer: version %d.%d.%d\n", NUXEXP_VERSION_MAJOR, NUXEXP_VERSION_MINOR,
               NUXEXP_VERSION_PATCH);
-  if (result.sign != NUXExpPositive || third != 0.3333333333333333 ||
-      formula.LowerBound() != result.lower || formula.UpperBound() != result.upper ||
-      root.LowerBound() != 3.0 || root.UpperBound() != 3.0 ||
-      VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic() != 1) {
+  if (result.sign != NUXExpPositive || positive != NUXExpPositive || zero != NUXExpZero ||
+      third != 0.3333333333333333 || formula.LowerBound() != result.lower ||
+      formula.UpperBound() != result.upper || root.LowerBound() != 3.0 ||
+      root.UpperBound() != 3.0 || VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic() != 1) {
     std::printf("consumer: wrong answer\n");
     return 1;
   }

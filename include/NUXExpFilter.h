@@ -1,0 +1,203 @@
+// The certain sign of a formula over doubles, at nearly the cost of the
+// formula in plain double: the filter in front of an exact predicate.
+//
+//   NUXExpSign_t s = NUXExpFilter::Sign(
+//       [](auto ax, auto ay, auto bx, auto by, auto cx, auto cy) {
+//         return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+//       },
+//       ax, ay, bx, by, cx, cy);
+//   if (s == NUXExpUndetermined) { /* decide exactly */ }
+//
+// The formula is a generic callable (a lambda with auto parameters), called
+// with one number per argument, and it returns the number type it is given.
+// It runs in at most two passes:
+//  1. On NUXExpBoundedDouble: every operation rounded in whatever mode the
+//     caller's thread is in, beside an a-priori bound on the error of the
+//     result (NUXExpInternal/NUXExpBoundedDouble.h derives it). Where the
+//     value clears the bound, that sign is the answer. This pass reads and
+//     writes no control register and no thread-local field, and holds in
+//     every rounding mode, with flush-to-zero and denormals-are-zero, and
+//     under the caller's -ffast-math. It decides where the arguments' sum
+//     of magnitudes stays far enough below overflow for the formula's
+//     degree (for orient2d below 2^508, for insphere below 2^201), and
+//     where the value clears an error bound of about 2^-52 per operation
+//     times the formula on the magnitudes, each argument's at least 2^-128.
+//  2. Only where the first cannot decide: the same formula on NUXExpInterval
+//     under an NUXExpRounding guard, with flush-to-zero and
+//     denormals-are-zero set aside meanwhile, and its Sign().
+//
+// The answer, for every input:
+//  - NUXExpPositive, NUXExpNegative or NUXExpZero is the sign of the
+//    formula's exact value over the reals, never a guess;
+//  - where the formula on NUXExpInterval under a guard gives one of those
+//    three, Sign gives the same; where that gives NUXExpUndetermined, Sign
+//    gives NUXExpUndetermined or the exact sign;
+//  - with an infinite or NaN argument, exactly what the formula on
+//    NUXExpInterval gives;
+//  - afterwards the rounding mode and every other control bit are as they
+//    were.
+//
+// Arguments are doubles, floats and integers of any width, taken exactly:
+// an integer beyond 2^53 is the sum of parts that doubles hold exactly
+// (its enclosure, in the second pass), never rounded to one double. A long
+// double does not compile.
+//
+// In the formula: + - * between numbers and doubles on either side, unary
+// minus, Square, Abs, Min and Max are decided by the first pass; / and Sqrt
+// compile and leave the decision to the second. A branch on a value does not
+// compile. A double written in the formula whose magnitude is subnormal,
+// infinite or NaN leaves the decision to the second pass, and so do formulas
+// so deep (2^20 operations on a chain) or of so high a degree that no
+// argument range is safe.
+//
+// Header-only in both forms of the library: the first pass is compiled into
+// the caller; the second calls the operators, which the compiled form runs in
+// the shared library. It needs g++ or clang, as the header-only form does.
+#ifndef NUXEXP_FILTER_H_
+#define NUXEXP_FILTER_H_
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+#include <utility>
+
+#include "NUXExpInternal/NUXExpBoundedDouble.h"
+#include "NUXExpInternal/NUXExpControlWord.h"
+#include "NUXExpInterval.h"
+#include "NUXExpIntervalFunctions.h"
+#include "NUXExpRounding.h"
+
+NUXEXP_BEGIN_NAMESPACE
+
+namespace NUXExpFilterDetail {
+
+template <typename Argument>
+inline constexpr bool kIsFloating =
+    std::is_same_v<Argument, double> || std::is_same_v<Argument, float>;
+
+template <typename Argument>
+inline constexpr bool kIsInteger =
+    std::numeric_limits<Argument>::is_integer&& std::numeric_limits<Argument>::is_exact;
+
+// How many doubles hold an argument exactly: one, or for an integer of more
+// than 53 binary digits its top 52 and, in as many parts again, the rest.
+constexpr std::size_t PartCount(int digits) {
+  return digits <= 53 ? 1 : 1 + PartCount(digits - 52);
+}
+
+template <typename Argument>
+constexpr std::size_t PartCountOf() {
+  if constexpr (kIsInteger<Argument>) {
+    return PartCount(std::numeric_limits<Argument>::digits);
+  } else {
+    return 1;
+  }
+}
+
+// The parts of an integer with at most `digits` binary digits in its value,
+// largest first, each exact as a double: the value less its low digits has
+// 52 significant ones.
+//   PartsOf<63>(int64_t{(1LL << 60) + 1})   // {2^60, 1}
+template <int digits, typename Integer, std::size_t count = PartCount(digits)>
+std::array<double, count> PartsOf(Integer value) {
+  if constexpr (count == 1) {
+    return {static_cast<double>(value)};
+  } else {
+    constexpr int kLowDigits = digits - 52;
+    const Integer low = value & ((Integer{1} << kLowDigits) - 1);
+    const std::array<double, count - 1> rest = PartsOf<kLowDigits>(low);
+    std::array<double, count> parts{static_cast<double>(value - low)};
+    for (std::size_t i = 0; i + 1 < count; ++i) parts[i + 1] = rest[i];
+    return parts;
+  }
+}
+
+template <typename Argument>
+std::array<double, PartCountOf<Argument>()> PartsOfArgument(const Argument& argument) {
+  static_assert(kIsFloating<Argument> || kIsInteger<Argument>,
+                "NUXExpFilter::Sign takes doubles, floats and integers; a long double or another "
+                "type would be rounded to double silently");
+  if constexpr (kIsInteger<Argument>) {
+    return PartsOf<std::numeric_limits<Argument>::digits>(argument);
+  } else {
+    return {static_cast<double>(argument)};
+  }
+}
+
+// An argument as the number of a pass: a point of its own, or the sum of its
+// parts in that number's arithmetic.
+template <typename Number>
+Number Point(double part) {
+  if constexpr (std::is_same_v<Number, NUXExpBoundedDouble>) {
+    return NUXExpBoundedDouble::Argument(part);
+  } else {
+    return Number(part);
+  }
+}
+
+template <typename Number, typename Argument>
+Number NumberOf(const Argument& argument) {
+  const auto parts = PartsOfArgument(argument);
+  Number number = Point<Number>(parts[0]);
+  for (std::size_t i = 1; i < parts.size(); ++i) number = number + Point<Number>(parts[i]);
+  return number;
+}
+
+template <typename Formula, std::size_t count, std::size_t... indices>
+auto Call(const Formula& formula, const std::array<NUXExpBoundedDouble, count>& numbers,
+          std::index_sequence<indices...>) {
+  return formula(numbers[indices]...);
+}
+
+// The arguments' magnitudes summed, by the number's own sum.
+template <std::size_t count, std::size_t... indices>
+double SumOfMagnitudes(const std::array<NUXExpBoundedDouble, count>& numbers,
+                       std::index_sequence<indices...>) {
+  if constexpr (count == 0) {
+    return 0.0;
+  } else {
+    return (numbers[indices] + ...).Magnitude();
+  }
+}
+
+}  // namespace NUXExpFilterDetail
+
+class NUXExpFilter {
+ public:
+  // The sign of formula(arguments...) over the reals, or NUXExpUndetermined
+  // (see above).
+  //   NUXExpFilter::Sign([](auto a, auto b) { return a * a - b; }, 3.0, 9.0)
+  //       // NUXExpZero, by the second pass
+  template <typename Formula, typename... Arguments>
+  static NUXExpSign_t Sign(const Formula& formula, const Arguments&... arguments) {
+    using namespace NUXExpFilterDetail;
+    constexpr std::size_t kCount = sizeof...(Arguments);
+    const std::array<NUXExpBoundedDouble, kCount> numbers = {
+        NumberOf<NUXExpBoundedDouble>(arguments)...};
+    const auto value = Call(formula, numbers, std::make_index_sequence<kCount>());
+    static_assert(std::is_same_v<std::decay_t<decltype(value)>, NUXExpBoundedDouble>,
+                  "the formula must return the number type that it is called with");
+    const double magnitudes = SumOfMagnitudes(numbers, std::make_index_sequence<kCount>());
+    const int sign = value.CertainSign(magnitudes);
+    if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
+    return TightSign(formula, arguments...);
+  }
+
+ private:
+  // Out of line: the first pass decides nearly every call, and what is
+  // inlined into the caller stays small.
+  template <typename Formula, typename... Arguments>
+  __attribute__((noinline, cold)) static NUXExpSign_t TightSign(const Formula& formula,
+                                                                const Arguments&... arguments) {
+    using namespace NUXExpFilterDetail;
+    const NUXExpPlatform::SubnormalsKept subnormalsKept;
+    const NUXExpRounding guard;
+    return formula(NumberOf<NUXExpInterval>(arguments)...).Sign();
+  }
+};
+
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_FILTER_H_

@@ -1,0 +1,319 @@
+// Internal: the number type of the filter's first pass. A double computed in
+// whatever way the caller's thread rounds, beside an a-priori bound on its
+// error, so that the sign of a formula is certain where the value clears
+// the bound. It reads and writes no control register and no thread-local
+// field, and costs one instruction per operation where a vector register
+// holds two doubles:
+//
+//   lane 0   v   the value, each operation rounded in the caller's mode
+//   lane 1   m   the same formula on magnitudes: for an argument x the
+//                larger of |x| and t = 2^-128, for a double c written in
+//                the formula |c|; ma + mb for a sum or a difference, ma * mb
+//                for a product
+//
+//   (va, ma) + (vb, mb) = (va + vb, ma + mb)       one addition of pairs
+//   (va, ma) - (vb, mb) = (va + (-vb), ma + mb)    a sign flip, one addition
+//   (va, ma) * (vb, mb) = (va * vb, ma * mb)       one product of pairs
+//
+// Beside the pair, small integers that describe the formula, not its
+// values: they depend on the formula's shape alone, so that wherever it is
+// inlined they are constants, and the compiler folds them away.
+//
+//   field        argument  constant c      a + b          a * b
+//   _Operations  0         0               max(na,nb)+1   na+nb+1
+//   _Size        0         0               Ta+Tb+1        Ta+Tb+1
+//   _Degree      1         0               max(Ka,Kb)     Ka+Kb
+//   _Growth      0         max(0,E-1022)   max(Aa,Ab)+1   Aa+Ab
+//   _Deficit     0         max(0,1023-E)   max(Sa,Sb)     Sa+Sb
+//
+// (E the biased exponent of c.) Negation and Abs change no field; Min and
+// Max take the larger of each, and one operation more.
+//
+// The error bound, derived. For a node of the formula let x be its exact
+// value over the reals, v the value computed and M the exact value of the
+// lane m's formula, with u = 2^-52, the relative error of one operation
+// rounded in any of the four directions. One operation on doubles a, b is
+//   fl(a o b) = (a' o b')(1 + r) + h,    |r| <= u,  |h| < 2^-1022,
+// where a' is a, or 0 where denormals-are-zero reads a subnormal a as zero,
+// and h is gradual underflow or flush-to-zero. Apart, |v - x| <= eM + H:
+//
+//   node       1 + e                        H, the part from h, a' and b'
+//   argument   1                            0
+//   a + b      (1 + u) max(1 + ea, 1 + eb)  Ha + Hb + 3 * 2^-1022
+//   a * b      (1 + u)(1 + ea)(1 + eb)      (1 + 2^-29)(Ma Hb + Mb Ha) + Ha Hb
+//                                           + (2Ma + 2Mb + 1) 2^-1022
+//
+// so 1 + e <= (1 + u)^n for n = _Operations. Every argument's M is at least
+// t, so every nonzero M is at least 2^-S t^K for its node's deficit S and
+// degree K (a sum's is at least its larger term's, a product's is its
+// factors'), and a zero M is an exact zero, computed without error. By
+// induction, with T = _Size,
+//
+//   H <= 8T * 2^-1022 * 2^S t^-K * M <= 2^-80 M
+//        where 128 K + S + 27 <= 942, for the whole formula (T < 2^24).
+//
+// The lane m is the same formula rounded the same way, so M <= m / ((1 -
+// u)^n - 2^-80), and for n <= 2^20
+//
+//   |v - x| <= ((1 + u)^n - 1 + 2^-80) / ((1 - u)^n - 2^-80) * m
+//           <= (un (1 + 2^-28) + 2^-79) m.
+//
+// The filter compares with that bound, multiplied in the caller's mode by
+// a coefficient which covers the rounding of the product and the 2^-79:
+//
+//   e = fl(un (1 + 2^-26) * m)      the coefficient exact: 48 bits
+//   v > e    certainly positive     v < -e   certainly negative
+//
+// (For n = 0 the value is exact and e = 0.) Nothing overflows, and no
+// directed mode rounds an overflow to DBL_MAX, when every M is at most
+// 2^1020: for U >= 1 above every argument's m, a node's M is at most
+// 2^A U^K (its growth A and degree K), so the caller of the first pass
+// checks that the sum of the arguments' m, which is at least the largest
+// of them, and is NaN or infinite when one of them is, stays below
+// 2^((1020 - A) / K). An infinite or NaN argument, or a formula whose
+// degree and constants leave no range, goes to the tight intervals, and
+// so do division and the square root.
+#ifndef NUXEXP_INTERNAL_BOUNDED_DOUBLE_H_
+#define NUXEXP_INTERNAL_BOUNDED_DOUBLE_H_
+
+#include <cstdint>
+
+#include "../NUXExpInterval.h"
+#include "NUXExpFpBarrier.h"
+
+NUXEXP_BEGIN_NAMESPACE
+
+class NUXExpBoundedDouble {
+ public:
+  // A double written in the formula, exact, with the shape that its
+  // exponent gives it.
+  //   NUXExpBoundedDouble(2.0)   // _Growth 1, _Deficit 0
+  NUXExpBoundedDouble(double constant);
+
+  // An argument of the formula: exact, of degree 1, its magnitude at least
+  // 2^-128.
+  static NUXExpBoundedDouble Argument(double argument);
+
+  // The value, rounded in the caller's mode.
+  double Value() const { return _ValueAndMagnitude[0]; }
+
+  // The lane m: the formula on magnitudes, rounded in the caller's mode.
+  double Magnitude() const { return _ValueAndMagnitude[1]; }
+
+  // 1 (certainly positive) or -1 (certainly negative) where the bound
+  // decides the sign and the arguments, whose magnitudes sum to at most
+  // `magnitudes`, are in the range; 0 where it does not decide.
+  int CertainSign(double magnitudes) const;
+
+  NUXExpBoundedDouble operator-() const;
+  friend NUXExpBoundedDouble operator+(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
+  friend NUXExpBoundedDouble operator-(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
+  friend NUXExpBoundedDouble operator*(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
+  // Division and the square root compile, and leave the sign to the tight
+  // intervals.
+  friend NUXExpBoundedDouble operator/(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
+  friend NUXExpBoundedDouble Sqrt(const NUXExpBoundedDouble& a);
+  friend NUXExpBoundedDouble Square(const NUXExpBoundedDouble& a);
+  friend NUXExpBoundedDouble Abs(const NUXExpBoundedDouble& a);
+  friend NUXExpBoundedDouble Min(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
+  friend NUXExpBoundedDouble Max(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
+
+ private:
+  using Pair = NUXExpPlatform::BoundPair;
+
+  // The least magnitude of an argument, t.
+  static constexpr double kLeastMagnitude = 0x1p-128;
+  static constexpr int kLeastMagnitudeExponent = 128;
+  // Past these a formula is not decided by the bound: 2^20 operations on a
+  // chain, 2^24 in all, or no range left. Every field saturates.
+  static constexpr int kOperationLimit = 1 << 20;
+  static constexpr int kSizeLimit = 1 << 24;
+  static constexpr int kScaleLimit = 1021;
+
+  struct Shape {
+    int operations, size, degree, growth, deficit;
+  };
+
+  NUXExpBoundedDouble(Pair valueAndMagnitude, Shape shape)
+      : _ValueAndMagnitude(valueAndMagnitude), _Shape(shape) {}
+
+  static int Saturated(int value, int limit) { return value < limit ? value : limit; }
+  static int Larger(int a, int b) { return a > b ? a : b; }
+  static Shape ShapeOfSum(Shape a, Shape b);
+  static Shape ShapeOfProduct(Shape a, Shape b);
+  static Shape ShapeOfChoice(Shape a, Shape b);
+  static Shape Undecidable() { return Shape{kOperationLimit, 0, 0, 0, 0}; }
+
+  Pair _ValueAndMagnitude;
+  Shape _Shape;
+};
+
+namespace NUXExpBoundedDoubleDetail {
+
+using NUXExpPlatform::BitsOf;
+using NUXExpPlatform::BoundPair;
+using NUXExpPlatform::BoundPairBits;
+using NUXExpPlatform::kSignBit;
+using NUXExpPlatform::PairOf;
+
+// One operation on both lanes, rounded by the hardware in the caller's mode
+// (never by the mode-free back end's own rounding: the bound holds in every
+// direction). Behind barriers, so that the caller's -ffast-math can neither
+// regroup a chain, which could lengthen it past the operations that the
+// bound allows for, nor fold what it sees at compile time.
+template <NUXExpPlatform::Operation operation>
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair Evaluated(BoundPair a, BoundPair b) {
+  NUXExpPlatform::HideFromOptimizer(a, b);
+  BoundPair result = NUXExpPlatform::Plainly<operation>(a, b);
+  NUXExpPlatform::HideFromOptimizer(result);
+  return result;
+}
+
+// (x, |x|), the magnitude by clearing the sign bit.
+inline BoundPair WithMagnitude(double x) {
+  return PairOf(BitsOf(BoundPair{x, x}) & BoundPairBits{~std::uint64_t{0}, ~kSignBit});
+}
+
+inline BoundPair NegateLane0(BoundPair pair) {
+  return PairOf(BitsOf(pair) ^ BoundPairBits{kSignBit, 0});
+}
+
+}  // namespace NUXExpBoundedDoubleDetail
+
+inline NUXExpBoundedDouble::NUXExpBoundedDouble(double constant)
+    : _ValueAndMagnitude(NUXExpBoundedDoubleDetail::WithMagnitude(constant)),
+      _Shape{0, 0, 0, 0, 0} {
+  const int exponent = static_cast<int>((NUXExpPlatform::BitsOf(constant) >> 52) & 0x7FF);
+  if (NUXExpPlatform::IsZeroValue(constant)) return;
+  // A subnormal constant may be read as zero; an infinite or NaN one has
+  // no magnitude to bound.
+  if (exponent == 0 || exponent == 0x7FF) {
+    _Shape = Undecidable();
+    return;
+  }
+  _Shape.growth = Larger(0, exponent - 1022);   // |c| < 2^(E - 1022)
+  _Shape.deficit = Larger(0, 1023 - exponent);  // |c| >= 2^(E - 1023)
+}
+
+inline NUXExpBoundedDouble NUXExpBoundedDouble::Argument(double argument) {
+  using namespace NUXExpBoundedDoubleDetail;
+  // Denormals-are-zero reads a subnormal argument as zero in every
+  // comparison too, and the least magnitude is what it then gets.
+  return NUXExpBoundedDouble(
+      NUXExpPlatform::WithLane1AtLeast(WithMagnitude(argument), kLeastMagnitude),
+      Shape{0, 0, 1, 0, 0});
+}
+
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfSum(Shape a, Shape b) {
+  return Shape{Saturated(Larger(a.operations, b.operations) + 1, kOperationLimit),
+               Saturated(a.size + b.size + 1, kSizeLimit), Larger(a.degree, b.degree),
+               Saturated(Larger(a.growth, b.growth) + 1, kScaleLimit),
+               Larger(a.deficit, b.deficit)};
+}
+
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfProduct(Shape a, Shape b) {
+  return Shape{
+      Saturated(a.operations + b.operations + 1, kOperationLimit),
+      Saturated(a.size + b.size + 1, kSizeLimit), Saturated(a.degree + b.degree, kScaleLimit),
+      Saturated(a.growth + b.growth, kScaleLimit), Saturated(a.deficit + b.deficit, kScaleLimit)};
+}
+
+// One operation more than a sum covers a choice between two operands that
+// denormals-are-zero compares as equal; the larger magnitude grows nothing.
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfChoice(Shape a, Shape b) {
+  Shape shape = ShapeOfSum(a, b);
+  shape.growth = Larger(a.growth, b.growth);
+  return shape;
+}
+
+inline NUXExpBoundedDouble NUXExpBoundedDouble::operator-() const {
+  return NUXExpBoundedDouble(NUXExpBoundedDoubleDetail::NegateLane0(_ValueAndMagnitude), _Shape);
+}
+
+inline NUXExpBoundedDouble operator+(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  using namespace NUXExpBoundedDoubleDetail;
+  return NUXExpBoundedDouble(
+      Evaluated<NUXExpPlatform::Operation::kAdd>(a._ValueAndMagnitude, b._ValueAndMagnitude),
+      NUXExpBoundedDouble::ShapeOfSum(a._Shape, b._Shape));
+}
+
+inline NUXExpBoundedDouble operator-(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  using namespace NUXExpBoundedDoubleDetail;
+  return NUXExpBoundedDouble(Evaluated<NUXExpPlatform::Operation::kAdd>(
+                                 a._ValueAndMagnitude, NegateLane0(b._ValueAndMagnitude)),
+                             NUXExpBoundedDouble::ShapeOfSum(a._Shape, b._Shape));
+}
+
+inline NUXExpBoundedDouble operator*(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  using namespace NUXExpBoundedDoubleDetail;
+  return NUXExpBoundedDouble(
+      Evaluated<NUXExpPlatform::Operation::kMultiply>(a._ValueAndMagnitude, b._ValueAndMagnitude),
+      NUXExpBoundedDouble::ShapeOfProduct(a._Shape, b._Shape));
+}
+
+inline NUXExpBoundedDouble operator/(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  static_cast<void>(b);
+  return NUXExpBoundedDouble(a._ValueAndMagnitude, NUXExpBoundedDouble::Undecidable());
+}
+
+inline NUXExpBoundedDouble Sqrt(const NUXExpBoundedDouble& a) {
+  return NUXExpBoundedDouble(a._ValueAndMagnitude, NUXExpBoundedDouble::Undecidable());
+}
+
+inline NUXExpBoundedDouble Square(const NUXExpBoundedDouble& a) { return a * a; }
+
+inline NUXExpBoundedDouble Abs(const NUXExpBoundedDouble& a) {
+  using namespace NUXExpBoundedDoubleDetail;
+  const BoundPairBits noSign = BoundPairBits{~kSignBit, ~std::uint64_t{0}};
+  return NUXExpBoundedDouble(PairOf(BitsOf(a._ValueAndMagnitude) & noSign), a._Shape);
+}
+
+// The value chosen by a plain comparison, and the larger magnitude. Within
+// the range no operand is NaN or infinite, so the caller's flags cannot
+// change the choice; outside it the result is not used.
+inline NUXExpBoundedDouble Min(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  const double va = a.Value(), vb = b.Value();
+  const double ma = a._ValueAndMagnitude[1], mb = b._ValueAndMagnitude[1];
+  return NUXExpBoundedDouble(NUXExpPlatform::BoundPair{va < vb ? va : vb, ma > mb ? ma : mb},
+                             NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
+}
+
+inline NUXExpBoundedDouble Max(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  const double va = a.Value(), vb = b.Value();
+  const double ma = a._ValueAndMagnitude[1], mb = b._ValueAndMagnitude[1];
+  return NUXExpBoundedDouble(NUXExpPlatform::BoundPair{va > vb ? va : vb, ma > mb ? ma : mb},
+                             NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
+}
+
+// The conditions of the derivation above, in the order it states them.
+// The shape's are constants where the formula is inlined; the one on the
+// arguments is compared on the bits, so that a NaN sum fails it whatever
+// the caller's flags let the compiler assume.
+inline int NUXExpBoundedDouble::CertainSign(double magnitudes) const {
+  const Shape shape = _Shape;
+  if (shape.operations >= kOperationLimit || shape.size >= kSizeLimit || shape.growth > 1020 ||
+      shape.degree >= kScaleLimit || shape.deficit >= kScaleLimit)
+    return 0;
+  // log2(8T) < 27.
+  if (kLeastMagnitudeExponent * shape.degree + shape.deficit + 27 > 942) return 0;
+  if (shape.degree > 0) {
+    const int largestExponent = (1020 - shape.growth) / shape.degree;
+    const std::uint64_t limitBits = std::uint64_t(1023 + largestExponent) << 52;
+    if (NUXExpPlatform::BitsOf(magnitudes) > limitBits) return 0;
+  }
+  // n * 2^-52 * (1 + 2^-26): 27 bits times at most 21, exact.
+  constexpr double kErrorPerOperation = 0x1p-52 * (1.0 + 0x1p-26);
+  const double coefficient = static_cast<double>(shape.operations) * kErrorPerOperation;
+  const double bound = coefficient * _ValueAndMagnitude[1];
+  const double value = _ValueAndMagnitude[0];
+  // Within the range every value here is finite, so a plain comparison
+  // answers whatever the caller's flags assume; the sign is the value's
+  // sign bit.
+  using NUXExpPlatform::BitsOf;
+  if (!(NUXExpPlatform::DoubleOf(BitsOf(value) & ~NUXExpPlatform::kSignBit) > bound)) return 0;
+  return 1 - 2 * static_cast<int>(BitsOf(value) >> 63);
+}
+
+NUXEXP_END_NAMESPACE
+
+#endif  // NUXEXP_INTERNAL_BOUNDED_DOUBLE_H_
