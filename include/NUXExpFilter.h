@@ -170,8 +170,14 @@ class NUXExpFilter {
   // (see above).
   //   NUXExpFilter::Sign([](auto a, auto b) { return a * a - b; }, 3.0, 9.0)
   //       // NUXExpZero, by the second pass
+  //
+  // Flattened: the formula and every helper that it calls are compiled into
+  // the first pass, whatever the compiler's inlining would choose, so that
+  // the formula's shape is a constant there and every value stays in a
+  // register. The second pass stays out of line.
   template <typename Formula, typename... Arguments>
-  static NUXExpSign_t Sign(const Formula& formula, const Arguments&... arguments) {
+  __attribute__((flatten)) static NUXExpSign_t Sign(const Formula& formula,
+                                                    const Arguments&... arguments) {
     using namespace NUXExpFilterDetail;
     constexpr std::size_t kCount = sizeof...(Arguments);
     const std::array<NUXExpBoundedDouble, kCount> numbers = {

@@ -296,11 +296,11 @@ inline int NUXExpBoundedDouble::CertainSign(double magnitudes) const {
     return 0;
   // log2(8T) < 27.
   if (kLeastMagnitudeExponent * shape.degree + shape.deficit + 27 > 942) return 0;
-  if (shape.degree > 0) {
-    const int largestExponent = (1020 - shape.growth) / shape.degree;
-    const std::uint64_t limitBits = std::uint64_t(1023 + largestExponent) << 52;
-    if (NUXExpPlatform::BitsOf(magnitudes) > limitBits) return 0;
-  }
+  // The sum is below 2^(E - 1022) for its biased exponent E (2047 where it
+  // is infinite or NaN), and needs K * max(0, E - 1022) <= 1020 - A.
+  const int exponent = static_cast<int>(NUXExpPlatform::BitsOf(magnitudes) >> 52);
+  const int beyondOne = exponent > 1022 ? exponent - 1022 : 0;
+  if (shape.degree * beyondOne > 1020 - shape.growth) return 0;
   // n * 2^-52 * (1 + 2^-26): 27 bits times at most 21, exact.
   constexpr double kErrorPerOperation = 0x1p-52 * (1.0 + 0x1p-26);
   const double coefficient = static_cast<double>(shape.operations) * kErrorPerOperation;
