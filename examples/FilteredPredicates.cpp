@@ -2,8 +2,7 @@
 
 #include <gmpxx.h>
 
-#include "NUXExpInterval.h"
-#include "NUXExpRounding.h"
+#include "NUXExpFilter.h"
 
 namespace nuxexp_examples {
 namespace {
@@ -11,33 +10,18 @@ namespace {
 int SignOf(const mpq_class& value) { return sgn(value); }
 int SignOf(double value) { return (value > 0) - (value < 0); }
 
-// The interval filter answers only when the interval lies wholly on one side
-// of zero, or is exactly zero; otherwise the exact stage decides.
+// The filter answers where it can certify the sign, Positive, Negative or
+// Zero; otherwise the exact stage decides.
 bool Certified(NUXExpSign_t sign, int& out) {
-  switch (sign) {
-    case NUXExpPositive:
-      out = 1;
-      return true;
-    case NUXExpNegative:
-      out = -1;
-      return true;
-    case NUXExpZero:
-      out = 0;
-      return true;
-    default:
-      return false;
-  }
+  if (sign == NUXExpUndetermined) return false;
+  out = sign;
+  return true;
 }
 
-// The guard gives the caller's mode back when the filter is done, also on
-// the early return.
 template <typename Filter, typename Exact>
 PredicateResult Filtered(Filter filter, Exact exact) {
   int sign = 0;
-  {
-    NUXExpRounding guard;
-    if (Certified(filter(), sign)) return {sign, Stage::kFilter};
-  }
+  if (Certified(filter(), sign)) return {sign, Stage::kFilter};
   return {exact(), Stage::kExact};
 }
 
@@ -80,9 +64,28 @@ int SignIn(Points... points) {
   return SignOf(DeterminantOf<Number>()(points...));
 }
 
+// The filter's sign of the predicate that takes these points: the
+// determinant's formula over their coordinates.
+struct FilterSignOf {
+  NUXExpSign_t operator()(Point a, Point b, Point c) const {
+    return NUXExpFilter::Sign(kOrient2d, a.x, a.y, b.x, b.y, c.x, c.y);
+  }
+  NUXExpSign_t operator()(Point a, Point b, Point c, Point d) const {
+    return NUXExpFilter::Sign(kInCircle, a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+  }
+  NUXExpSign_t operator()(Point3 a, Point3 b, Point3 c, Point3 d) const {
+    return NUXExpFilter::Sign(kOrient3d, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y,
+                              d.z);
+  }
+  NUXExpSign_t operator()(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) const {
+    return NUXExpFilter::Sign(kInSphere, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y, d.z,
+                              e.x, e.y, e.z);
+  }
+};
+
 template <typename... Points>
 PredicateResult FilteredSign(Points... points) {
-  return Filtered([&] { return DeterminantOf<NUXExpInterval>()(points...).Sign(); },
+  return Filtered([&] { return FilterSignOf()(points...); },
                   [&] { return SignIn<mpq_class>(points...); });
 }
 
