@@ -177,7 +177,7 @@ class NUXExpFilter {
   // register. The second pass stays out of line.
   template <typename Formula, typename... Arguments>
   __attribute__((flatten)) static NUXExpSign_t Sign(const Formula& formula,
-                                                    const Arguments&... arguments) {
+                                                    Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     constexpr std::size_t kCount = sizeof...(Arguments);
     const std::array<NUXExpBoundedDouble, kCount> numbers = {
@@ -195,8 +195,12 @@ class NUXExpFilter {
   // Out of line: the first pass decides nearly every call, and what is
   // inlined into the caller stays small.
   template <typename Formula, typename... Arguments>
+  //
+  // The arguments by value, in registers: by reference they would need an
+  // address, and the caller would store every one of them on the way into
+  // the first pass.
   __attribute__((noinline, cold)) static NUXExpSign_t TightSign(const Formula& formula,
-                                                                const Arguments&... arguments) {
+                                                                Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     const NUXExpPlatform::SubnormalsKept subnormalsKept;
     const NUXExpRounding guard;

@@ -6,8 +6,8 @@
 // holds two doubles:
 //
 //   lane 0   v   the value, each operation rounded in the caller's mode
-//   lane 1   m   the same formula on magnitudes: for an argument x the
-//                larger of |x| and t = 2^-128, for a double c written in
+//   lane 1   m   the same formula on magnitudes: for an argument x
+//                |x| + t rounded, t = 2^-128, for a double c written in
 //                the formula |c|; ma + mb for a sum or a difference, ma * mb
 //                for a product
 //
@@ -21,7 +21,7 @@
 //
 //   field        argument  constant c      a + b          a * b
 //   _Operations  0         0               max(na,nb)+1   na+nb+1
-//   _Size        0         0               Ta+Tb+1        Ta+Tb+1
+//   _Size        1         0               Ta+Tb+1        Ta+Tb+1
 //   _Degree      1         0               max(Ka,Kb)     Ka+Kb
 //   _Growth      0         max(0,E-1022)   max(Aa,Ab)+1   Aa+Ab
 //   _Deficit     0         max(0,1023-E)   max(Sa,Sb)     Sa+Sb
@@ -38,13 +38,13 @@
 // and h is gradual underflow or flush-to-zero. Apart, |v - x| <= eM + H:
 //
 //   node       1 + e                        H, the part from h, a' and b'
-//   argument   1                            0
+//   argument   1                            2^-1022 (a flushed subnormal)
 //   a + b      (1 + u) max(1 + ea, 1 + eb)  Ha + Hb + 3 * 2^-1022
 //   a * b      (1 + u)(1 + ea)(1 + eb)      (1 + 2^-29)(Ma Hb + Mb Ha) + Ha Hb
 //                                           + (2Ma + 2Mb + 1) 2^-1022
 //
-// so 1 + e <= (1 + u)^n for n = _Operations. Every argument's M is at least
-// t, so every nonzero M is at least 2^-S t^K for its node's deficit S and
+// so 1 + e <= (1 + u)^n for n = _Operations. Every argument's M is its m,
+// at least t, so every nonzero M is at least 2^-S t^K for its node's deficit S and
 // degree K (a sum's is at least its larger term's, a product's is its
 // factors'), and a zero M is an exact zero, computed without error. By
 // induction, with T = _Size,
@@ -90,8 +90,8 @@ class NUXExpBoundedDouble {
   //   NUXExpBoundedDouble(2.0)   // _Growth 1, _Deficit 0
   NUXExpBoundedDouble(double constant);
 
-  // An argument of the formula: exact, of degree 1, its magnitude at least
-  // 2^-128.
+  // An argument of the formula: exact (or a subnormal flushed), of degree
+  // 1, its magnitude at least 2^-128.
   static NUXExpBoundedDouble Argument(double argument);
 
   // The value, rounded in the caller's mode.
@@ -158,12 +158,17 @@ using NUXExpPlatform::PairOf;
 
 // One operation on both lanes, rounded by the hardware in the caller's mode
 // (never by the mode-free back end's own rounding: the bound holds in every
-// direction). Behind barriers, so that the caller's -ffast-math can neither
-// regroup a chain, which could lengthen it past the operations that the
-// bound allows for, nor fold what it sees at compile time.
+// direction). Its result is hidden behind a barrier, so that the caller's
+// -ffast-math sees no chain of operations: it can neither regroup one,
+// which could lengthen it past the operations that the bound allows for,
+// nor fuse a product into a sum, nor fold more than one operation on
+// values it knows. One operation folded at compile time is rounded to
+// nearest, which the bound allows for. The operands need no barrier of
+// their own: each is an argument, a constant or the hidden result of
+// another operation; hiding them too would cost a copy of every operand
+// that the formula uses again.
 template <NUXExpPlatform::Operation operation>
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair Evaluated(BoundPair a, BoundPair b) {
-  NUXExpPlatform::HideFromOptimizer(a, b);
   BoundPair result = NUXExpPlatform::Plainly<operation>(a, b);
   NUXExpPlatform::HideFromOptimizer(result);
   return result;
@@ -197,11 +202,14 @@ inline NUXExpBoundedDouble::NUXExpBoundedDouble(double constant)
 
 inline NUXExpBoundedDouble NUXExpBoundedDouble::Argument(double argument) {
   using namespace NUXExpBoundedDoubleDetail;
-  // Denormals-are-zero reads a subnormal argument as zero in every
-  // comparison too, and the least magnitude is what it then gets.
-  return NUXExpBoundedDouble(
-      NUXExpPlatform::WithLane1AtLeast(WithMagnitude(argument), kLeastMagnitude),
-      Shape{0, 0, 1, 0, 0});
+  // (x + (-0), |x| + t): one addition of a constant, which no copy of the
+  // constant precedes, as a maximum's operand order would need. It leaves
+  // x as it is, or flushes a subnormal x to zero, which the argument's size
+  // of 1 allows for; the magnitude is at least |x| and t, NaN where x is
+  // NaN, and t where denormals-are-zero reads a subnormal x as zero.
+  BoundPair pair = WithMagnitude(argument) + BoundPair{-0.0, kLeastMagnitude};
+  NUXExpPlatform::HideFromOptimizer(pair);
+  return NUXExpBoundedDouble(pair, Shape{0, 1, 1, 0, 0});
 }
 
 inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfSum(Shape a, Shape b) {
@@ -297,21 +305,36 @@ inline int NUXExpBoundedDouble::CertainSign(double magnitudes) const {
   // log2(8T) < 27.
   if (kLeastMagnitudeExponent * shape.degree + shape.deficit + 27 > 942) return 0;
   // The sum is below 2^(E - 1022) for its biased exponent E (2047 where it
-  // is infinite or NaN), and needs K * max(0, E - 1022) <= 1020 - A.
-  const int exponent = static_cast<int>(NUXExpPlatform::BitsOf(magnitudes) >> 52);
-  const int beyondOne = exponent > 1022 ? exponent - 1022 : 0;
-  if (shape.degree * beyondOne > 1020 - shape.growth) return 0;
-  // n * 2^-52 * (1 + 2^-26): 27 bits times at most 21, exact.
+  // is infinite or NaN), and needs K * max(0, E - 1022) <= 1020 - A: where
+  // the shape is a constant, one comparison of the bits with the least
+  // sum that fails; elsewhere by a product, which costs no division.
+  const std::uint64_t sumBits = NUXExpPlatform::BitsOf(magnitudes);
+  if (__builtin_constant_p(shape.degree) && __builtin_constant_p(shape.growth) &&
+      shape.degree > 0) {
+    const int largestExponent = 1022 + (1020 - shape.growth) / shape.degree;
+    if (sumBits >= std::uint64_t(largestExponent + 1) << 52) return 0;
+  } else {
+    const int exponent = static_cast<int>(sumBits >> 52);
+    const int beyondOne = exponent > 1022 ? exponent - 1022 : 0;
+    if (shape.degree * beyondOne > 1020 - shape.growth) return 0;
+  }
+  // n * 2^-52 * (1 + 2^-26): 27 bits times at most 21, exact. (Test-only
+  // seam: the filter's tests weaken it, and their differential must fail.)
+#if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION)
+  constexpr double kErrorPerOperation = NUXEXP_TEST_FILTER_ERROR_PER_OPERATION;
+#else
   constexpr double kErrorPerOperation = 0x1p-52 * (1.0 + 0x1p-26);
+#endif
   const double coefficient = static_cast<double>(shape.operations) * kErrorPerOperation;
   const double bound = coefficient * _ValueAndMagnitude[1];
-  const double value = _ValueAndMagnitude[0];
   // Within the range every value here is finite, so a plain comparison
   // answers whatever the caller's flags assume; the sign is the value's
-  // sign bit.
-  using NUXExpPlatform::BitsOf;
-  if (!(NUXExpPlatform::DoubleOf(BitsOf(value) & ~NUXExpPlatform::kSignBit) > bound)) return 0;
-  return 1 - 2 * static_cast<int>(BitsOf(value) >> 63);
+  // sign bit. Both from the pair's bits, which stay in their register.
+  using namespace NUXExpPlatform;
+  const BoundPair magnitude =
+      PairOf(BitsOf(_ValueAndMagnitude) & BoundPairBits{~kSignBit, ~std::uint64_t{0}});
+  if (!(magnitude[0] > bound)) return 0;
+  return 1 - 2 * (SignBitsOf(BitsOf(_ValueAndMagnitude)) & 1);
 }
 
 NUXEXP_END_NAMESPACE

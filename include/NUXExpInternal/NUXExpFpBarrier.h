@@ -236,19 +236,6 @@ inline BoundPair MinimumOfLanes(BoundPair a, BoundPair b) {
 #endif
 }
 
-// Lane 1 of `pair` made at least `floor` (a positive double), lane 0 as it
-// is; a NaN in lane 1 stays NaN. One instruction on SSE2, whose maximum
-// takes its second operand where either is NaN; elsewhere from the bits of
-// the nonnegative lane, which order like its values, NaN above all.
-inline BoundPair WithLane1AtLeast(BoundPair pair, double floor) {
-#if defined(__SSE2__)
-  return __builtin_ia32_maxpd(BoundPair{-__builtin_inf(), floor}, pair);
-#else
-  const std::uint64_t lane1 = BitsOf(pair[1]), floorBits = BitsOf(floor);
-  return BoundPair{pair[0], DoubleOf(lane1 < floorBits ? floorBits : lane1)};
-#endif
-}
-
 // The sign bits of the two lanes: bit 0 from lane 0, bit 1 from lane 1.
 inline int SignBitsOf(BoundPairBits bits) {
 #if defined(__SSE2__)
