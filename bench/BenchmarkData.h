@@ -1,7 +1,7 @@
 // The benchmarks' workloads, the same in every translation unit and every
-// run: the random points (BenchmarkPoints.h), interval operands of a chosen
-// sign class, and the predicates on them. Internal linkage, so that the
-// compiled and the header-only benchmarks each have their own copy.
+// run: the random points and the exact degeneracies (BenchmarkPoints.h), interval operands of a
+// chosen sign class, and the predicates on them. Internal linkage, so that the compiled and the
+// header-only benchmarks each have their own copy.
 #ifndef NUXEXP_BENCH_BENCHMARK_DATA_H_
 #define NUXEXP_BENCH_BENCHMARK_DATA_H_
 
@@ -68,6 +68,9 @@ Number Orient2dCompoundDeterminant(Point a, Point b, Point c) {
   return abx;
 }
 
+// The guard of the number types that need none.
+struct NoGuard {};
+
 // How the timing loop reaches a predicate. Inlined, it is compiled into the
 // loop whole: RunPredicate is flattened, so that the predicate is inlined
 // whatever the compiler's heuristics say of its size (clang flattens one
@@ -122,12 +125,17 @@ Number InSphere(const double* c) {
       Point3At(c), Point3At(c + 3), Point3At(c + 6), Point3At(c + 9), Point3At(c + 12));
 }
 
-// One predicate over the random point sets, its sign read by Sign (each
-// number type's own), inside one Guard held around the loop.
+// The point sets of a run: the random ones, or a predicate's exact
+// degeneracies (BenchmarkPoints.h).
+using PointSets = const std::vector<PointSet>& (*)();
+
+// One predicate over the point sets (the random ones unless told), its sign
+// read by Sign (each number type's own), inside one Guard held around the
+// loop.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
-          int (*Sign)(const Number&)>
+          int (*Sign)(const Number&), PointSets Sets = RandomPoints>
 __attribute__((flatten)) void RunPredicate(benchmark::State& state) {
-  const auto& points = RandomPoints();
+  const auto& points = Sets();
   size_t i = 0;
   Guard guard;
   for (auto _ : state) benchmark::DoNotOptimize(Sign(Predicate(points[i++ % kSets].c)));
@@ -135,9 +143,9 @@ __attribute__((flatten)) void RunPredicate(benchmark::State& state) {
 
 // The same with a guard per evaluation.
 template <typename Guard, typename Number, Number (*Predicate)(const double*),
-          int (*Sign)(const Number&)>
+          int (*Sign)(const Number&), PointSets Sets = RandomPoints>
 __attribute__((flatten)) void RunPredicateGuardPerEvaluation(benchmark::State& state) {
-  const auto& points = RandomPoints();
+  const auto& points = Sets();
   size_t i = 0;
   for (auto _ : state) {
     Guard guard;
@@ -157,8 +165,27 @@ void RegisterReaches(const char* predicate, const std::string& name) {
                                RunPredicate<Guard, Number, Called, Sign>);
 }
 
-// Every predicate of a number type, both ways, and orient2d with a guard per
-// evaluation as well.
+// One of the four predicates (inlined) on its exact degeneracies, as
+// "BM_<predicate>_<name>_Degenerate"; with a guard per evaluation as well,
+// on the random point sets and on the degeneracies, as
+// "BM_<predicate>_<name>_GuardPerEvaluation[_Degenerate]".
+template <typename Guard, typename Number, int (*Sign)(const Number&),
+          Number (*Predicate)(const double*), PointSets Degeneracies>
+void RegisterDegeneracies(const char* predicate, const std::string& name, bool guardPerEvaluation) {
+  const std::string base = std::string("BM_") + predicate + "_" + name;
+  benchmark::RegisterBenchmark((base + "_Degenerate").c_str(),
+                               RunPredicate<Guard, Number, Predicate, Sign, Degeneracies>);
+  if (guardPerEvaluation) {
+    benchmark::RegisterBenchmark((base + "_GuardPerEvaluation").c_str(),
+                                 RunPredicateGuardPerEvaluation<Guard, Number, Predicate, Sign>);
+    benchmark::RegisterBenchmark(
+        (base + "_GuardPerEvaluation_Degenerate").c_str(),
+        RunPredicateGuardPerEvaluation<Guard, Number, Predicate, Sign, Degeneracies>);
+  }
+}
+
+// Every predicate of a number type, both ways; the four on their exact
+// degeneracies; and where asked, the four with a guard per evaluation.
 template <typename Guard, typename Number, int (*Sign)(const Number&)>
 void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
   RegisterReaches<Guard, Number, Sign, Orient2d<Number>, Orient2d<Number, true>>("Orient2d", name);
@@ -167,11 +194,14 @@ void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
   RegisterReaches<Guard, Number, Sign, InCircle<Number>, InCircle<Number, true>>("InCircle", name);
   RegisterReaches<Guard, Number, Sign, Orient3d<Number>, Orient3d<Number, true>>("Orient3d", name);
   RegisterReaches<Guard, Number, Sign, InSphere<Number>, InSphere<Number, true>>("InSphere", name);
-  if (guardPerEvaluation) {
-    benchmark::RegisterBenchmark(
-        ("BM_Orient2d_" + name + "_GuardPerEvaluation").c_str(),
-        RunPredicateGuardPerEvaluation<Guard, Number, Orient2d<Number>, Sign>);
-  }
+  RegisterDegeneracies<Guard, Number, Sign, Orient2d<Number>, CollinearPoints>("Orient2d", name,
+                                                                               guardPerEvaluation);
+  RegisterDegeneracies<Guard, Number, Sign, InCircle<Number>, CocircularPoints>("InCircle", name,
+                                                                                guardPerEvaluation);
+  RegisterDegeneracies<Guard, Number, Sign, Orient3d<Number>, CoplanarPoints>("Orient3d", name,
+                                                                              guardPerEvaluation);
+  RegisterDegeneracies<Guard, Number, Sign, InSphere<Number>, CosphericalPoints>(
+      "InSphere", name, guardPerEvaluation);
 }
 
 enum OperatorKind { kAdd, kSubtract, kMultiply, kDivide };

@@ -1,11 +1,14 @@
-// The random point sets that every timing of the predicates runs on, the
-// same in every translation unit and every run; with no dependency, for
-// the timing loop that runs where Google Benchmark does not. Internal
-// linkage, so that each form's benchmarks have their own copy.
+// The point sets that every timing of the predicates runs on, the same in
+// every translation unit and every run: random ones, and for each predicate
+// exact degeneracies on integer grids, where its determinant is exactly
+// zero and no filter can decide from a bound. With no dependency, for the
+// timing loop that runs where Google Benchmark does not. Internal linkage,
+// so that each form's benchmarks have their own copy.
 #ifndef NUXEXP_BENCH_BENCHMARK_POINTS_H_
 #define NUXEXP_BENCH_BENCHMARK_POINTS_H_
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -42,6 +45,127 @@ const std::vector<PointSet>& RandomPoints() {
     }
     return sets;
   }();
+  return points;
+}
+
+// ---- Exact degeneracies ---------------------------------------------------
+//
+// Small integer coordinates, so that every coordinate, difference and
+// product of two is exact in a double: orient2d on three collinear points,
+// incircle on four cocircular ones, orient3d on four coplanar ones,
+// insphere on five cospherical ones. The determinant is exactly zero for
+// each set.
+
+// An integer in [-bound, bound], as a double.
+inline double IntegerIn(Random& random, int bound) {
+  const int value = static_cast<int>((random.Symmetric() + 1.0) * 0.5 * (2 * bound + 1));
+  return static_cast<double>((value > 2 * bound ? 2 * bound : value) - bound);
+}
+
+// One index in [0, count), different from each of `taken`.
+inline int DistinctIndex(Random& random, int count, std::initializer_list<int> taken) {
+  for (;;) {
+    const int index = static_cast<int>((random.Symmetric() + 1.0) * 0.5 * count) % count;
+    bool fresh = true;
+    for (int t : taken) fresh = fresh && t != index;
+    if (fresh) return index;
+  }
+}
+
+// Three points a, a + j d, a + k d, with j and k distinct and nonzero.
+inline const std::vector<PointSet>& CollinearPoints() {
+  static const std::vector<PointSet> points = [] {
+    Random random(11);
+    std::vector<PointSet> sets(kSets, PointSet{});
+    for (PointSet& set : sets) {
+      const double ax = IntegerIn(random, 512), ay = IntegerIn(random, 512);
+      double dx = 0, dy = 0;
+      while (dx == 0 && dy == 0) dx = IntegerIn(random, 64), dy = IntegerIn(random, 64);
+      const int j = DistinctIndex(random, 17, {8}) - 8;
+      const int k = DistinctIndex(random, 17, {8, j + 8}) - 8;
+      const double c[6] = {ax, ay, ax + j * dx, ay + j * dy, ax + k * dx, ay + k * dy};
+      for (int i = 0; i < 6; ++i) set.c[i] = c[i];
+    }
+    return sets;
+  }();
+  return points;
+}
+
+// The points of the integer grid at distance `radius` from the origin, in
+// `dimensions` (2 or 3) coordinates each.
+inline std::vector<std::vector<int>> GridPointsAtDistance(int radius, int dimensions) {
+  std::vector<std::vector<int>> found;
+  const int zBound = dimensions == 3 ? radius : 0;
+  for (int x = -radius; x <= radius; ++x) {
+    for (int y = -radius; y <= radius; ++y) {
+      for (int z = -zBound; z <= zBound; ++z) {
+        if (x * x + y * y + z * z != radius * radius) continue;
+        if (dimensions == 3) {
+          found.push_back({x, y, z});
+        } else {
+          found.push_back({x, y});
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// `count` distinct grid points on one circle (2 dimensions) or sphere (3)
+// each, about a random integer center.
+inline std::vector<PointSet> OnOneSphere(std::uint64_t seed, int radius, int dimensions,
+                                         int count) {
+  const std::vector<std::vector<int>> grid = GridPointsAtDistance(radius, dimensions);
+  Random random(seed);
+  std::vector<PointSet> sets(kSets, PointSet{});
+  const int size = static_cast<int>(grid.size());
+  for (PointSet& set : sets) {
+    double center[3];
+    for (double& c : center) c = IntegerIn(random, 64);
+    int chosen[5] = {-1, -1, -1, -1, -1};
+    for (int p = 0; p < count; ++p) {
+      chosen[p] = DistinctIndex(random, size, {chosen[0], chosen[1], chosen[2], chosen[3]});
+      for (int d = 0; d < dimensions; ++d) {
+        set.c[p * dimensions + d] = center[d] + grid[chosen[p]][d];
+      }
+    }
+  }
+  return sets;
+}
+
+// Four points on a circle of radius 65, which passes through 36 points of
+// the grid.
+inline const std::vector<PointSet>& CocircularPoints() {
+  static const std::vector<PointSet> points = OnOneSphere(13, 65, 2, 4);
+  return points;
+}
+
+// Four points a, a + i u + j v for small integers i and j.
+inline const std::vector<PointSet>& CoplanarPoints() {
+  static const std::vector<PointSet> points = [] {
+    Random random(17);
+    std::vector<PointSet> sets(kSets, PointSet{});
+    for (PointSet& set : sets) {
+      double a[3], u[3], v[3];
+      for (int d = 0; d < 3; ++d) {
+        a[d] = IntegerIn(random, 256);
+        u[d] = IntegerIn(random, 16);
+        v[d] = IntegerIn(random, 16);
+      }
+      for (int p = 0; p < 4; ++p) {
+        const double i = IntegerIn(random, 8), j = IntegerIn(random, 8);
+        for (int d = 0; d < 3; ++d) set.c[p * 3 + d] = a[d] + i * u[d] + j * v[d];
+      }
+    }
+    return sets;
+  }();
+  return points;
+}
+
+// Five points on a sphere of radius 45, which passes through hundreds of
+// points of the grid.
+inline const std::vector<PointSet>& CosphericalPoints() {
+  static const std::vector<PointSet> points = OnOneSphere(19, 45, 3, 5);
   return points;
 }
 

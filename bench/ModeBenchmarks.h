@@ -3,17 +3,20 @@
 // NUXExpHeaderOnlyBenchmarks.cpp with NUXEXP_HEADER_ONLY, and by
 // NUXExpModeFreeBenchmarks.cpp on the mode-free back end. NUXEXP_BENCH_MODE
 // names the form in every benchmark name ("NUXExp", "NUXExpHeaderOnly",
-// "NUXExpModeFree", "NUXExpStatic").
+// "NUXExpModeFree", "NUXExpStatic"); the filter's, NUXExpFilter::Sign, are
+// "Filter" and the form ("FilterNUXExp", ...).
 #ifndef NUXEXP_BENCH_MODE_BENCHMARKS_H_
 #define NUXEXP_BENCH_MODE_BENCHMARKS_H_
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchmarkData.h"
 #include "GuardPlacements.h"
+#include "NUXExpFilter.h"
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
 
@@ -63,6 +66,55 @@ const bool kPredicatesRegistered = [] {
   RegisterGuardPlacements<NUXExpRounding, NUXExpInterval, SignOfInterval, SwitchDownAndBack>(
       NUXEXP_BENCH_MODE);
 #endif
+  return true;
+}();
+
+// ---- The filter: the four predicates through NUXExpFilter::Sign -----------
+//
+// The same formulas (examples/Determinants.h, as the generic callables that
+// Sign takes), with no guard: Sign needs none. Inlined into the loop, out of
+// line, and on the exact degeneracies, where every evaluation takes the
+// second pass.
+
+// The sign of a formula by the filter, as a function of its coordinates. The
+// form's interval type names the form in the symbol, for
+// count_instructions.sh: each form's copy is a function of its own.
+template <typename Form, const auto& kFormula, typename... Coordinates>
+int FilterSign(Coordinates... coordinates) {
+  return NUXExpFilter::Sign(kFormula, coordinates...);
+}
+
+template <int>
+using Coordinate = double;
+
+template <const auto& kFormula, bool kOutOfLine, int... kIndex>
+int FilterOfCoordinates(const double* c, std::integer_sequence<int, kIndex...>) {
+  return Reach<FilterSign<NUXExpInterval, kFormula, Coordinate<kIndex>...>, kOutOfLine>(
+      c[kIndex]...);
+}
+
+// The filter on the first kCount coordinates of a point set.
+template <const auto& kFormula, int kCount, bool kOutOfLine = false>
+int Filtered(const double* c) {
+  return FilterOfCoordinates<kFormula, kOutOfLine>(c, std::make_integer_sequence<int, kCount>());
+}
+
+int SignOfFilter(const int& sign) { return sign; }
+
+template <const auto& kFormula, int kCount, PointSets Degeneracies>
+void RegisterFilter(const char* predicate) {
+  const std::string name = Named("Filter");
+  RegisterReaches<NoGuard, int, SignOfFilter, Filtered<kFormula, kCount>,
+                  Filtered<kFormula, kCount, true>>(predicate, name);
+  RegisterDegeneracies<NoGuard, int, SignOfFilter, Filtered<kFormula, kCount>, Degeneracies>(
+      predicate, name, false);
+}
+
+const bool kFilterRegistered = [] {
+  RegisterFilter<nuxexp_examples::kOrient2d, 6, CollinearPoints>("Orient2d");
+  RegisterFilter<nuxexp_examples::kInCircle, 8, CocircularPoints>("InCircle");
+  RegisterFilter<nuxexp_examples::kOrient3d, 12, CoplanarPoints>("Orient3d");
+  RegisterFilter<nuxexp_examples::kInSphere, 15, CosphericalPoints>("InSphere");
   return true;
 }();
 

@@ -44,8 +44,6 @@ namespace {
 
 // ---- The predicates on the peers and on plain double ----------------------
 
-struct NoGuard {};
-
 int SignOfDouble(const double& value) { return (value > 0) - (value < 0); }
 
 #if NUXEXP_BENCH_HAVE_CGAL

@@ -1,21 +1,26 @@
 // The four predicates as formulas, ns each, where Google Benchmark does not
 // run (WebAssembly under Node): in plain double, filtered by this library's
-// intervals and, where CGAL's headers were found, filtered by CGAL's
-// intervals widened to nearest (CGAL_ALWAYS_ROUND_TO_NEAREST: each bound
-// rounded to nearest, then moved out by one step), CGAL's one configuration
-// that needs no rounding mode. A loop over the benchmarks' random point
-// sets, timed with std::chrono; every number type and predicate once per
-// round, 15 rounds, the median of each. Plain double is only the reference
-// speed: its signs are not certified.
+// intervals (one guard around each timed loop), by this library's filter
+// NUXExpFilter::Sign (no guard: it needs none) and, where CGAL's headers
+// were found, filtered by CGAL's intervals widened to nearest
+// (CGAL_ALWAYS_ROUND_TO_NEAREST: each bound rounded to nearest, then moved
+// out by one step), CGAL's one configuration that needs no rounding mode. A
+// loop over the benchmarks' random point sets and over each predicate's
+// exact degeneracies (BenchmarkPoints.h), where Sign takes its second pass
+// every time, timed with std::chrono; every number type and predicate once
+// per round, 15 rounds, the median of each. Plain double is only the
+// reference speed: its signs are not certified.
 //   node ... nuxexp_predicate_timing.wasm
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "BenchmarkPoints.h"
 #include "Determinants.h"
+#include "NUXExpFilter.h"
 #include "NUXExpInterval.h"
 #include "NUXExpRounding.h"
 
@@ -38,6 +43,7 @@ inline Interval_nt<false> Square(const Interval_nt<false>& x) { return square(x)
 namespace {
 
 using nuxexp_examples::Point3At;
+using PointSetsOf = const std::vector<PointSet>& (*)();
 using nuxexp_examples::PointAt;
 
 int SignOf(double value) { return (value > 0) - (value < 0); }
@@ -50,9 +56,19 @@ int SignOf(const CGAL::Interval_nt<false>& value) {
 }
 #endif
 
-// The predicates, each with the sign of its determinant in any number type.
+// The sign of a formula by the filter, on the first coordinates of a set.
+template <const auto& kFormula, int... kIndex>
+int FilterSign(const double* c, std::integer_sequence<int, kIndex...>) {
+  return NUXExpFilter::Sign(kFormula, c[kIndex]...);
+}
+
+// The predicates, each with the sign of its determinant in any number type,
+// by the filter, and its exact degeneracies.
 struct Orient2d {
   static constexpr const char* kName = "orient2d";
+  static constexpr auto& kFormula = nuxexp_examples::kOrient2d;
+  static constexpr int kCoordinates = 6;
+  static constexpr PointSetsOf kDegeneracies = CollinearPoints;
   template <typename Number>
   static int Sign(const double* c) {
     return SignOf(
@@ -62,6 +78,9 @@ struct Orient2d {
 
 struct InCircle {
   static constexpr const char* kName = "incircle";
+  static constexpr auto& kFormula = nuxexp_examples::kInCircle;
+  static constexpr int kCoordinates = 8;
+  static constexpr PointSetsOf kDegeneracies = CocircularPoints;
   template <typename Number>
   static int Sign(const double* c) {
     return SignOf(nuxexp_examples::InCircleDeterminant<Number>(PointAt(c), PointAt(c + 2),
@@ -71,6 +90,9 @@ struct InCircle {
 
 struct Orient3d {
   static constexpr const char* kName = "orient3d";
+  static constexpr auto& kFormula = nuxexp_examples::kOrient3d;
+  static constexpr int kCoordinates = 12;
+  static constexpr PointSetsOf kDegeneracies = CoplanarPoints;
   template <typename Number>
   static int Sign(const double* c) {
     return SignOf(nuxexp_examples::Orient3dDeterminant<Number>(Point3At(c), Point3At(c + 3),
@@ -80,6 +102,9 @@ struct Orient3d {
 
 struct InSphere {
   static constexpr const char* kName = "insphere";
+  static constexpr auto& kFormula = nuxexp_examples::kInSphere;
+  static constexpr int kCoordinates = 15;
+  static constexpr PointSetsOf kDegeneracies = CosphericalPoints;
   template <typename Number>
   static int Sign(const double* c) {
     return SignOf(nuxexp_examples::InSphereDeterminant<Number>(
@@ -89,27 +114,41 @@ struct InSphere {
 
 using Evaluate = int (*)(const double*);
 
-// One predicate in every number type: plain double, this library, CGAL
-// (none where its headers were not found).
+// The forms, in the order of Row::forms.
+enum Form { kPlain, kLibrary, kCgal, kFilter, kForms };
+
+// One predicate on one kind of input in every number type: plain double,
+// this library, CGAL (none where its headers were not found), the filter.
 struct Row {
   const char* predicate;
-  Evaluate forms[3];
+  const char* inputs;
+  PointSetsOf sets;
+  Evaluate forms[kForms];
 };
 
 template <typename Predicate>
-Row RowOf() {
+int FilterSignOf(const double* c) {
+  return FilterSign<Predicate::kFormula>(
+      c, std::make_integer_sequence<int, Predicate::kCoordinates>());
+}
+
+template <typename Predicate>
+Row RowOf(bool degenerate) {
 #if NUXEXP_BENCH_HAVE_CGAL
   const Evaluate cgal = Predicate::template Sign<CGAL::Interval_nt<false>>;
 #else
   const Evaluate cgal = nullptr;
 #endif
   return {Predicate::kName,
-          {Predicate::template Sign<double>, Predicate::template Sign<NUXExpInterval>, cgal}};
+          degenerate ? "degenerate" : "random",
+          degenerate ? Predicate::kDegeneracies : RandomPoints,
+          {Predicate::template Sign<double>, Predicate::template Sign<NUXExpInterval>, cgal,
+           FilterSignOf<Predicate>}};
 }
 
 // ns per evaluation over one pass of every point set, ten times.
-double OneRound(Evaluate evaluate, long& sink) {
-  const std::vector<PointSet>& sets = RandomPoints();
+double OneRound(Evaluate evaluate, PointSetsOf points, long& sink) {
+  const std::vector<PointSet>& sets = points();
   constexpr int kRepeats = 10;
   const auto start = std::chrono::steady_clock::now();
   for (int r = 0; r < kRepeats; ++r) {
@@ -127,19 +166,27 @@ double Median(std::vector<double> runs) {
 }  // namespace
 
 int main() {
-  const Row rows[] = {RowOf<Orient2d>(), RowOf<InCircle>(), RowOf<Orient3d>(), RowOf<InSphere>()};
-  constexpr int kRows = sizeof rows / sizeof rows[0], kForms = 3, kRounds = 15;
+  const Row rows[] = {RowOf<Orient2d>(false), RowOf<Orient2d>(true),  RowOf<InCircle>(false),
+                      RowOf<InCircle>(true),  RowOf<Orient3d>(false), RowOf<Orient3d>(true),
+                      RowOf<InSphere>(false), RowOf<InSphere>(true)};
+  constexpr int kRows = sizeof rows / sizeof rows[0], kRounds = 15;
   std::vector<double> runs[kRows][kForms];
   long sink = 0;
-  NUXExpRounding guard;
 #if NUXEXP_BENCH_HAVE_CGAL
   CGAL::Interval_nt<false>::Protector protector;
 #endif
   for (int round = 0; round < kRounds; ++round) {
     for (int row = 0; row < kRows; ++row) {
       for (int form = 0; form < kForms; ++form) {
-        if (rows[row].forms[form] != nullptr) {
-          runs[row][form].push_back(OneRound(rows[row].forms[form], sink));
+        const Evaluate evaluate = rows[row].forms[form];
+        if (evaluate == nullptr) continue;
+        if (form == kLibrary) {
+          // The library's intervals under one guard for the loop; the
+          // filter, as its callers, under none.
+          NUXExpRounding guard;
+          runs[row][form].push_back(OneRound(evaluate, rows[row].sets, sink));
+        } else {
+          runs[row][form].push_back(OneRound(evaluate, rows[row].sets, sink));
         }
       }
     }
@@ -153,17 +200,20 @@ int main() {
 #endif
               kRounds);
   std::printf(
-      "| predicate | plain double | this library | CGAL widened | this library / CGAL "
-      "widened |\n|---|---:|---:|---:|---:|\n");
+      "| predicate | inputs | plain double | this library | CGAL widened | Sign | this library "
+      "/ CGAL widened | Sign / CGAL widened | Sign / plain double | Sign / this library "
+      "|\n|---|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   for (int row = 0; row < kRows; ++row) {
-    const double plain = Median(runs[row][0]), library = Median(runs[row][1]);
-    std::printf("| %s | %.2f | %.2f |", rows[row].predicate, plain, library);
-    if (runs[row][2].empty()) {
-      std::printf("  |  |\n");
+    const double plain = Median(runs[row][kPlain]), library = Median(runs[row][kLibrary]);
+    const double filter = Median(runs[row][kFilter]);
+    std::printf("| %s | %s | %.2f | %.2f |", rows[row].predicate, rows[row].inputs, plain, library);
+    if (runs[row][kCgal].empty()) {
+      std::printf("  | %.2f |  |  |", filter);
     } else {
-      const double cgal = Median(runs[row][2]);
-      std::printf(" %.2f | %.2fx |\n", cgal, library / cgal);
+      const double cgal = Median(runs[row][kCgal]);
+      std::printf(" %.2f | %.2f | %.2fx | %.2fx |", cgal, filter, library / cgal, filter / cgal);
     }
+    std::printf(" %.2fx | %.2fx |\n", filter / plain, filter / library);
   }
   return 0;
 }

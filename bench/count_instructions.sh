@@ -7,7 +7,8 @@
 # entry to its first return, which is where GCC and clang lay the path
 # that takes no rare branch (GCC moves the rare ones to a .cold part, clang
 # after the return). A count is exact where timings on a shared machine
-# are not.
+# are not. The same, in a table of its own, for the first pass of
+# NUXExpFilter::Sign on each predicate.
 # clang flattens one level only: the helpers of the larger predicates
 # (Det3, the lifted rows) can stay calls of their own, and are not counted.
 #   bench/count_instructions.sh path/to/nuxexp_benchmarks
@@ -66,5 +67,28 @@ for predicate in predicates:
                 body = fast_path(functions[target.group(1)])
         counts = [sum(1 for m, a in body if test(m, a)) for _, test in columns]
         label = predicate.split("::")[-1].removesuffix("Determinant")
+        print(f"| {label} | {form} | " + " | ".join(str(c) for c in counts) + " |")
+
+# The filter, NUXExpFilter::Sign, as a function of its coordinates (the
+# benchmarks FilterSign out of line): its first pass, from the entry to the
+# first return, which is where the first pass returns a sign it decided (the
+# second pass is a call of its own, out of line and cold), beside CGAL above.
+print()
+print("| NUXExpFilter::Sign, first pass | form | " + " | ".join(c for c, _ in columns) + " |")
+print("|---|---|" + "---:|" * len(columns))
+filter_forms = (("header-only", "NUXExpHeaderOnly::NUXExpInterval"),
+                ("compiled", "NUXExpInterval"),
+                ("mode-free", "NUXExpHeaderOnlyModeFree::NUXExpInterval"),
+                ("static rounding", "NUXExpHeaderOnlyStaticRounding::NUXExpInterval"))
+for formula in ("kOrient2d", "kInCircle", "kOrient3d", "kInSphere"):
+    for form, number in filter_forms:
+        prefix = ("auto (anonymous namespace)::OutOfLine<&(int (anonymous namespace)::FilterSign<"
+                  f"{number}, nuxexp_examples::{formula},")
+        found = [n for n in functions if n.startswith(prefix) and "[clone" not in n]
+        if not found:
+            continue
+        body = fast_path(functions[found[0]])
+        counts = [sum(1 for m, a in body if test(m, a)) for _, test in columns]
+        label = formula.removeprefix("k")
         print(f"| {label} | {form} | " + " | ".join(str(c) for c in counts) + " |")
 '

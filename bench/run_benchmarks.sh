@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Runs the benchmark suite with interleaved repetitions, pinned to one CPU
-# where possible, and prints four markdown tables of medians and ratios to
+# where possible, and prints five markdown tables of medians and ratios to
 # CGAL: the predicates (inlined and out of line), what the call of one
-# costs, the operators with the guard, and a guard per evaluation at every
-# code placement (a run of its own, fewer repetitions).
+# costs, the filter (NUXExpFilter::Sign) on random inputs and on exact
+# degeneracies, the operators with the guard, and a guard per evaluation at
+# every code placement (a run of its own, fewer repetitions).
 #   bench/run_benchmarks.sh path/to/nuxexp_benchmarks [repetitions]
+# NUXEXP_BENCH_CPU chooses the CPU (default: the one the script starts on);
+# NUXEXP_BENCH_FILTER, a regular expression, runs only the benchmarks that
+# match it, and then not the placements.
 set -euo pipefail
 binary=${1:?usage: run_benchmarks.sh BENCHMARK_BINARY [REPETITIONS]}
 repetitions=${2:-15}
@@ -12,20 +16,27 @@ json=$(mktemp)
 placements_json=$(mktemp)
 trap 'rm -f "$json" "$placements_json"' EXIT
 
+# The CPU that this process runs on: field 39 of its stat.
+cpu=${NUXEXP_BENCH_CPU:-$(awk '{ print $39 }' /proc/self/stat 2>/dev/null || echo 0)}
 pin=()
-if command -v taskset >/dev/null && taskset -c 1 true 2>/dev/null; then pin=(taskset -c 1); fi
-"${pin[@]}" "$binary" --benchmark_repetitions="$repetitions" --benchmark_filter=-Placement_ \
+if command -v taskset >/dev/null && taskset -c "$cpu" true 2>/dev/null; then
+  pin=(taskset -c "$cpu")
+fi
+"${pin[@]}" "$binary" --benchmark_repetitions="$repetitions" \
+  --benchmark_filter="${NUXEXP_BENCH_FILTER:--Placement_}" \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
   --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$json" \
   --benchmark_out_format=json >/dev/null
-"${pin[@]}" "$binary" --benchmark_repetitions=3 --benchmark_filter=Placement_ \
-  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02 \
-  --benchmark_report_aggregates_only=true --benchmark_format=json \
-  --benchmark_out="$placements_json" --benchmark_out_format=json >/dev/null
+if [[ -z ${NUXEXP_BENCH_FILTER:-} ]]; then
+  "${pin[@]}" "$binary" --benchmark_repetitions=3 --benchmark_filter=Placement_ \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.02 \
+    --benchmark_report_aggregates_only=true --benchmark_format=json \
+    --benchmark_out="$placements_json" --benchmark_out_format=json >/dev/null
+fi
 
 order=$("$binary" --benchmark_list_tests=true)
-python3 - "$json" "$order" "$(basename "$binary")" "$placements_json" <<'PY'
-import json, re, statistics, sys
+python3 - "$json" "$order" "$(basename "$binary")" "$placements_json" "${pin[*]:-unpinned}" <<'PY'
+import json, os, re, statistics, sys
 
 def medians(path):
     benchmarks = json.load(open(path))["benchmarks"]
@@ -39,7 +50,7 @@ order = sys.argv[2].splitlines()
 median = medians(sys.argv[1])
 ctx = data["context"]
 repetitions = data["benchmarks"][0].get("repetitions", "?")
-print(f"`{sys.argv[3]}`: {ctx['num_cpus']} CPUs at {ctx['mhz_per_cpu']} MHz; medians of "
+print(f"`{sys.argv[3]}` ({sys.argv[5]}): {ctx['num_cpus']} CPUs at {ctx['mhz_per_cpu']} MHz; medians of "
       f"{repetitions} interleaved repetitions in one run; ns per evaluation, and the ratio "
       "to CGAL's time.", end=" ")
 # The processor, as /proc/cpuinfo names it: the same code can be fast on one
@@ -109,6 +120,36 @@ for reach, label in (("", "inlined"), ("_OutOfLine", "out of line")):
         for form in forms) + " |")
 print()
 
+# The filter, NUXExpFilter::Sign ("Filter<form>"), on the random point sets
+# and on exact degeneracies (every evaluation takes its second pass), beside
+# the same formula in plain double, CGAL with one protector around the loop
+# and with one per evaluation, CGAL widened, and this form's operators with a
+# guard per evaluation; each ratio is Sign's time over the other's.
+filter_forms = (("header-only", "NUXExpHeaderOnly"), ("compiled", "NUXExp"),
+                (mode_free_label, mode_free))
+print("The filter, NUXExpFilter::Sign: ns per evaluation, and Sign's time over each other's.\n")
+print("| predicate | inputs | form | Sign | double | CGAL | CGAL, a protector per evaluation | "
+      "operators, a guard per evaluation | Sign / CGAL | Sign / double | "
+      "Sign / CGAL with a protector per evaluation | Sign / CGAL widened | "
+      "Sign / operators with a guard per evaluation |")
+print("|---|---|---|" + "---:|" * 10)
+for predicate in ("Orient2d", "InCircle", "Orient3d", "InSphere"):
+    for inputs, suffix in (("random", ""), ("degenerate", "_Degenerate")):
+        for label, form in filter_forms:
+            sign = f"BM_{predicate}_Filter{form}{suffix}"
+            if sign not in median:
+                continue
+            double = f"BM_{predicate}_Double{suffix}"
+            cgal = f"BM_{predicate}_CGAL{suffix}"
+            cgal_each = f"BM_{predicate}_CGAL_GuardPerEvaluation{suffix}"
+            widened = f"BM_{predicate}_CGALWidened{suffix}"
+            guarded = f"BM_{predicate}_{form}_GuardPerEvaluation{suffix}"
+            print(f"| {predicate} | {inputs} | {label} | {cell(sign)} | {cell(double)} | "
+                  f"{cell(cgal)} | {cell(cgal_each)} | {cell(guarded)} | {ratio(sign, cgal)} | "
+                  f"{ratio(sign, double)} | {ratio(sign, cgal_each)} | {ratio(sign, widened)} | "
+                  f"{ratio(sign, guarded)} |")
+print()
+
 # The operators, the guard and the mode, in the order of the suite.
 print(f"| operation | CGAL | header-only | compiled | {mode_free_label} | CGAL widened |")
 print("|---|---:|---:|---:|---:|---:|")
@@ -135,6 +176,8 @@ for name in order:
 # A guard per evaluation at every placement: for each kernel and form, the
 # mean over the placements (and its ratio to CGAL's mean), then the slowest
 # placement over the fastest.
+if os.path.getsize(sys.argv[4]) == 0:
+    sys.exit(0)
 placed = {}
 for name, ns in medians(sys.argv[4]).items():
     m = re.fullmatch(r"Placement_(\w+?)_(CGAL|NUXExpHeaderOnly|NUXExpStatic|NUXExp)/(\d+)", name)
