@@ -193,14 +193,14 @@ class NUXExpFilter {
 
  private:
   // Out of line: the first pass decides nearly every call, and what is
-  // inlined into the caller stays small.
-  template <typename Formula, typename... Arguments>
-  //
-  // The arguments by value, in registers: by reference they would need an
+  // inlined into the caller stays small. Flattened as the first pass is, so
+  // that the formula's helpers do not pass intervals through memory. The
+  // arguments by value, in registers: by reference they would need an
   // address, and the caller would store every one of them on the way into
   // the first pass.
-  __attribute__((noinline, cold)) static NUXExpSign_t TightSign(const Formula& formula,
-                                                                Arguments... arguments) {
+  template <typename Formula, typename... Arguments>
+  __attribute__((noinline, cold, flatten)) static NUXExpSign_t TightSign(const Formula& formula,
+                                                                         Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     const NUXExpPlatform::SubnormalsKept subnormalsKept;
     const NUXExpRounding guard;

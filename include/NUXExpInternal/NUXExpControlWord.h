@@ -203,20 +203,16 @@ inline void MakeRoundingTowardMinusInfinity() {
 // 24). Flushed, a result below 2^-1022 becomes zero whichever way it was to
 // be rounded, and a subnormal operand reads as zero: an upper bound falls
 // below the exact value. The filter's tight pass runs inside one. Whether
-// anything flushes is asked of the arithmetic (the least subnormal times
-// one is zero when either does), so the control register is read and
-// written only where something flushes. Everywhere else nothing flushes.
+// anything flushes is read from the control register, which is written
+// only where something does; asked of the arithmetic instead, the question
+// would take a subnormal operand, which many processors compute slowly,
+// in a microcode assist, where nothing flushes. Elsewhere nothing flushes.
 class SubnormalsKept {
  public:
   SubnormalsKept() {
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
-    double least = 0x1p-1074, one = 1.0;
-    HideFromOptimizer(least, one);
-    double product = Plainly<Operation::kMultiply>(least, one);
-    HideFromOptimizer(product);
-    if (__builtin_expect(!IsZeroValue(product), 1)) return;
     _Flushing = ReadFlushBits();
-    WriteFlushBits(0);
+    if (__builtin_expect(_Flushing != 0, 0)) WriteFlushBits(0);
 #endif
   }
   ~SubnormalsKept() {
