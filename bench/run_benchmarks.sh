@@ -5,6 +5,8 @@
 # costs, the operators with the guard, and a guard per evaluation at every
 # code placement (a run of its own, fewer repetitions).
 #   bench/run_benchmarks.sh path/to/nuxexp_benchmarks [repetitions]
+# NUXEXP_BENCH_CPU names the CPU to pin to (1 unless set), to keep a run
+# away from other work on a shared machine.
 set -euo pipefail
 binary=${1:?usage: run_benchmarks.sh BENCHMARK_BINARY [REPETITIONS]}
 repetitions=${2:-15}
@@ -12,8 +14,9 @@ json=$(mktemp)
 placements_json=$(mktemp)
 trap 'rm -f "$json" "$placements_json"' EXIT
 
+cpu=${NUXEXP_BENCH_CPU:-1}
 pin=()
-if command -v taskset >/dev/null && taskset -c 1 true 2>/dev/null; then pin=(taskset -c 1); fi
+if command -v taskset >/dev/null && taskset -c "$cpu" true 2>/dev/null; then pin=(taskset -c "$cpu"); fi
 "${pin[@]}" "$binary" --benchmark_repetitions="$repetitions" --benchmark_filter=-Placement_ \
   --benchmark_enable_random_interleaving=true --benchmark_min_time=0.05 \
   --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$json" \
