@@ -6,7 +6,8 @@
 # degeneracies, the operators with the guard, and a guard per evaluation at
 # every code placement (a run of its own, fewer repetitions).
 #   bench/run_benchmarks.sh path/to/nuxexp_benchmarks [repetitions]
-# NUXEXP_BENCH_CPU chooses the CPU (default: the one the script starts on);
+# NUXEXP_BENCH_CPU names the CPU to pin to (1 unless set), to keep a run
+# away from other work on a shared machine;
 # NUXEXP_BENCH_FILTER, a regular expression, runs only the benchmarks that
 # match it, and then not the placements.
 set -euo pipefail
@@ -16,8 +17,7 @@ json=$(mktemp)
 placements_json=$(mktemp)
 trap 'rm -f "$json" "$placements_json"' EXIT
 
-# The CPU that this process runs on: field 39 of its stat.
-cpu=${NUXEXP_BENCH_CPU:-$(awk '{ print $39 }' /proc/self/stat 2>/dev/null || echo 0)}
+cpu=${NUXEXP_BENCH_CPU:-1}
 pin=()
 if command -v taskset >/dev/null && taskset -c "$cpu" true 2>/dev/null; then
   pin=(taskset -c "$cpu")

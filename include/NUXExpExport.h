@@ -42,6 +42,18 @@
 #define NUXEXP_INTERNAL_ERROR_FREE_ROUNDING 1
 #endif
 
+// On x86-64 the library's rounding field is MXCSR's, the unit that rounds
+// doubles there: the x87 control word stays as the caller left it.
+// NUXEXP_X87_ROUNDING keeps the x87 field in step with it too, for callers
+// who compute in long double inside a guard, or ask glibc's fegetround
+// (which reads the x87 word); each guard then also gives the x87 unit back
+// the field it had. Windows' _controlfp_s and the mode-free back end decide
+// for themselves, and 32-bit x86 keeps both units in step always.
+#if defined(NUXEXP_X87_ROUNDING) && defined(__x86_64__) && !defined(_WIN32) && \
+    !defined(NUXEXP_SOFT_ROUNDING)
+#define NUXEXP_INTERNAL_X87_ROUNDING 1
+#endif
+
 #if defined(NUXEXP_HEADER_ONLY) && defined(NUXEXP_BUILDING_SHARED)
 #error "NUXEXP_HEADER_ONLY cannot be defined while building the shared library"
 #endif
@@ -58,11 +70,15 @@
 // own again: a program may compile both back ends (the benchmarks do). So
 // has its form that rounds by the instructions, whose code runs only where
 // the processor has them: a translation unit compiled without -mavx512f
-// never binds to it.
+// never binds to it. And so has the form that keeps the x87 word in step:
+// its inline switch writes another register, and its guard holds one more
+// field.
 #if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
 #define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyStaticRounding {
 #elif defined(NUXEXP_SOFT_ROUNDING)
 #define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyModeFree {
+#elif defined(NUXEXP_INTERNAL_X87_ROUNDING)
+#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyX87Rounding {
 #else
 #define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnly {
 #endif

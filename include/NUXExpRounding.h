@@ -71,7 +71,17 @@ class NUXEXP_API NUXExpRounding {
   static void _SetPlusInfinityMode();
 
   RoundingMode _OriginalMode;
+#if defined(NUXEXP_INTERNAL_X87_ROUNDING)
+  // The x87 unit's own field when the guard was made (see NUXExpExport.h),
+  // in the padding beside _OriginalMode: the guard's size is the same.
+  std::uint32_t _OriginalX87Field;
+#endif
 };
+
+// A guard is its vtable pointer and its capture, in every form: a client
+// compiled without NUXEXP_X87_ROUNDING still makes room for one of the
+// library compiled with it.
+static_assert(sizeof(NUXExpRounding) == 2 * sizeof(void*), "the guard's size is part of its ABI");
 
 NUXEXP_END_NAMESPACE
 

@@ -41,7 +41,7 @@ TEST_F(RoundingModeSwitchTest, PublicSettersChangeOnlyTheRoundingField) {
     for (Mode to : kAllModes) {
       NUXExpRounding guard;
       SetModeDirectly(to);
-      const ControlState target = ReadControlState();
+      [[maybe_unused]] const ControlState target = ReadControlState();
       SetModeDirectly(from);
 #if defined(NUXEXP_TEST_X86)
       const unsigned int savedCsr = _mm_getcsr();
@@ -53,14 +53,9 @@ TEST_F(RoundingModeSwitchTest, PublicSettersChangeOnlyTheRoundingField) {
       EXPECT_EQ(ModeInForce(), to) << ModeName(from) << " -> " << ModeName(to);
 #if defined(NUXEXP_TEST_X86)
       EXPECT_EQ(after.sse & ~0x6000u, before.sse & ~0x6000u);
+      // Its other bits stay; what becomes of the x87 field itself is
+      // X87ControlWordTest's.
       EXPECT_EQ(after.x87 & ~0x0C00u, before.x87 & ~0x0C00u);
-#if !defined(_WIN32)
-      // The library's own layer makes the x87 unit follow; on Windows the C
-      // runtime's _controlfp_s sets the SSE unit alone (x64 code has no x87).
-      EXPECT_EQ(after.x87 & 0x0C00u, target.x87 & 0x0C00u) << "the x87 unit must follow";
-#else
-      (void)target;
-#endif
       _mm_setcsr(savedCsr);
 #else
       (void)before;
@@ -114,12 +109,11 @@ TEST_F(RoundingModeSwitchTest, DivisionRoundsDownAfterSwitching) {
 TEST_F(RoundingModeSwitchTest, ModeSetThroughMxcsrAloneIsSeen) {
   const unsigned int saved = _mm_getcsr();
   for (Mode mode : kAllModes) {
-    constexpr unsigned int kMxcsrFieldOfMode[4] = {0x0000, 0x6000, 0x2000, 0x4000};
-    _mm_setcsr((saved & ~0x6000u) | kMxcsrFieldOfMode[mode]);
+    _mm_setcsr((saved & ~0x6000u) | kFieldOfMode[mode] << 13);
     EXPECT_EQ(NUXExpRoundingTestPeer::GetRoundingMode(), mode) << ModeName(mode);
   }
-  // x87 still says "down" while MXCSR says "nearest": an operator must
-  // still switch before computing.
+  // Down and then MXCSR alone back to nearest: an operator must still
+  // switch before computing.
   NUXExpRounding::SetMinusInfinityMode();
   _mm_setcsr(saved & ~0x6000u);
   NUXExpInterval sum(Opaque(0.1));

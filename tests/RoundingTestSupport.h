@@ -70,6 +70,11 @@ inline const char* ModeName(Mode mode) {
   return "?";
 }
 
+// The two-bit field of each mode, indexed by mode, in the encoding that
+// MXCSR (bits 13-14), the x87 control word (bits 10-11) and the mode-free
+// back end's field share: 0 near, 1 down, 2 up, 3 toward zero.
+constexpr unsigned int kFieldOfMode[4] = {0, 3, 1, 2};
+
 #if !defined(__wasm__)
 // The <cfenv> direction of each mode, indexed by mode.
 constexpr int kDirectionOfMode[4] = {FE_TONEAREST, FE_TOWARDZERO, FE_DOWNWARD, FE_UPWARD};
@@ -142,8 +147,7 @@ inline void SetPlainArithmeticMode([[maybe_unused]] Mode mode) {
 // hardware units through <cfenv>, or the mode-free back end's field.
 inline void SetModeDirectly(Mode mode) {
 #if defined(NUXEXP_SOFT_ROUNDING)
-  constexpr unsigned int kDirectionOfLibraryMode[4] = {0, 3, 1, 2};
-  NUXExpPlatform::ThreadRoundingDirection() = kDirectionOfLibraryMode[mode];
+  NUXExpPlatform::ThreadRoundingDirection() = kFieldOfMode[mode];
 #else
   SetPlainArithmeticMode(mode);
 #endif

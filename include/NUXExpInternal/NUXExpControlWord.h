@@ -15,8 +15,9 @@
 
 // Where the field is. The mode-free back end keeps its own, per thread (see
 // NUXExpModeFreeArithmetic.h); otherwise it is the hardware's, written
-// through Windows' _controlfp_s, MXCSR and the x87 control word on x86, or
-// <cfenv> on the targets whose fesetround is known to reach the unit that
+// through Windows' _controlfp_s, MXCSR on x86-64 (and the x87 control word
+// with it on 32-bit x86, or where NUXEXP_X87_ROUNDING asks), or <cfenv> on
+// the targets whose fesetround is known to reach the unit that
 // rounds doubles. A <cfenv> of another target may answer success and change
 // nothing (Emscripten's does), and every bound would silently be rounded
 // to nearest: such a target must say which back end it wants.
@@ -54,7 +55,9 @@ inline constexpr unsigned int _RC_CHOP = 0x300;
 
 #if defined(NUXEXP_COUNT_CONTROL_ACCESS)
 // Test-only seam: the white-box tests define these and count every read and
-// write of the control state made by the library's own code.
+// write of the control state made by the library's own code. The x87 word
+// that NUXEXP_X87_ROUNDING keeps in step is not counted: it follows the
+// field that is.
 extern thread_local unsigned long controlReads;
 extern thread_local unsigned long controlWrites;
 inline void NoteControlRead() { ++controlReads; }
@@ -92,24 +95,46 @@ inline unsigned int RoundingFieldByArithmetic() {
 #endif
 }
 
+#if defined(__i386__) || defined(NUXEXP_INTERNAL_X87_ROUNDING)
+// The x87 unit (long double, parts of libm, glibc's fegetround) has a field
+// of its own in bits 10-11 of its control word, in the same encoding as the
+// abstract field. Its two instructions are the costly part of a switch: on
+// some processors (AMD Zen 5 among them) a loop that holds fnstcw or fldcw
+// runs several times slower at some code placements than at others, which
+// is why x86-64 leaves the word alone unless asked (see NUXExpExport.h).
+inline constexpr unsigned int kX87Shift = 10 - 8;
+
+inline unsigned int X87RoundingField() {
+  unsigned short word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  return (word >> kX87Shift) & _MCW_RC;
+}
+
+inline void WriteX87RoundingField(unsigned int field) {
+  unsigned short word = 0;
+  __asm__ volatile("fnstcw %0" : "=m"(word));
+  word = static_cast<unsigned short>((word & ~(_MCW_RC << kX87Shift)) | (field << kX87Shift));
+  __asm__ volatile("fldcw %0" : : "m"(word));
+}
+#endif
+
 #if !defined(_WIN32)
-// Sets the rounding field of every unit that rounds binary floating point,
-// leaving all their other bits as they were.
+// Sets the rounding field of the unit that rounds doubles, leaving all its
+// other bits as they were.
 inline void WriteRoundingField(unsigned int field) {
 #if defined(NUXEXP_SOFT_ROUNDING)
   ThreadRoundingDirection() = field >> 8;
 #elif defined(__x86_64__) || defined(__i386__)
   // SSE2 does the double arithmetic; its field is MXCSR bits 13-14, in the
   // same encoding as the abstract field (00 near, 01 down, 10 up, 11 chop).
-  // The x87 unit (long double, parts of libm) has its own field in bits
-  // 10-11 of its control word and follows, so both units round alike.
+  // Read, then written: the status flags raised since are kept.
   constexpr unsigned int kMxcsrShift = 13 - 8;
-  constexpr unsigned int kX87Shift = 10 - 8;
   _mm_setcsr((_mm_getcsr() & ~(_MCW_RC << kMxcsrShift)) | (field << kMxcsrShift));
-  unsigned short x87 = 0;
-  __asm__ volatile("fnstcw %0" : "=m"(x87));
-  x87 = static_cast<unsigned short>((x87 & ~(_MCW_RC << kX87Shift)) | (field << kX87Shift));
-  __asm__ volatile("fldcw %0" : : "m"(x87));
+#if defined(__i386__) || defined(NUXEXP_INTERNAL_X87_ROUNDING)
+  // There the x87 unit follows, so that both units round alike: on 32-bit
+  // x86 doubles may be computed on it.
+  WriteX87RoundingField(field);
+#endif
 #else
   // <cfenv> names the directions with values of its own, indexed here by
   // field >> 8.

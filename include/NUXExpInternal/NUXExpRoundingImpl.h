@@ -97,21 +97,38 @@ NUXEXP_ROUNDED_INLINE void NUXExpRounding::SetPlusInfinityMode() {
   if (_GetRoundingMode() != PlusInfinityMode) _SetPlusInfinityMode();
 }
 
-NUXEXP_ROUNDED_INLINE NUXExpRounding::NUXExpRounding() : _OriginalMode(_GetRoundingMode()) {}
+NUXEXP_ROUNDED_INLINE NUXExpRounding::NUXExpRounding() : _OriginalMode(_GetRoundingMode()) {
+#if defined(NUXEXP_INTERNAL_X87_ROUNDING)
+  _OriginalX87Field = NUXExpPlatform::X87RoundingField();
+#endif
+}
 
 NUXEXP_ROUNDED_INLINE NUXExpRounding::NUXExpRounding(const NUXExpRounding& other)
-    : _OriginalMode(other._OriginalMode) {}
+    : _OriginalMode(other._OriginalMode) {
+#if defined(NUXEXP_INTERNAL_X87_ROUNDING)
+  _OriginalX87Field = other._OriginalX87Field;
+#endif
+}
 
 NUXEXP_ROUNDED_INLINE NUXExpRounding::~NUXExpRounding() { ResetOriginalMode(); }
 
 NUXEXP_ROUNDED_INLINE NUXExpRounding& NUXExpRounding::operator=(const NUXExpRounding& other) {
   _OriginalMode = other._OriginalMode;
+#if defined(NUXEXP_INTERNAL_X87_ROUNDING)
+  _OriginalX87Field = other._OriginalX87Field;
+#endif
   return *this;
 }
 
 NUXEXP_ROUNDED_INLINE void NUXExpRounding::ResetOriginalMode() {
   if (_GetRoundingMode() != _OriginalMode)
     NUXExpRoundingDetail::PutFieldInForce(NUXExpRoundingDetail::kFieldOfMode[_OriginalMode]);
+#if defined(NUXEXP_INTERNAL_X87_ROUNDING)
+  // That write, if any, set the x87 field to the library's; the x87 unit
+  // gets back its own, which the caller may have set apart from MXCSR's.
+  if (NUXExpPlatform::X87RoundingField() != _OriginalX87Field)
+    NUXExpPlatform::WriteX87RoundingField(_OriginalX87Field);
+#endif
 }
 
 NUXEXP_ROUNDED_INLINE void NUXExpRounding::CheckRoundingForInterval() {

@@ -33,10 +33,16 @@ int main() {
     std::printf("consumer: wrong answer\n");
     return 1;
   }
-#if defined(NUXEXP_HEADER_ONLY)
-  std::printf("consumer: counterclockwise, certified, header-only\n");
+  // The library's build choices reach its consumers: the x87 one is named.
+#if defined(NUXEXP_X87_ROUNDING)
+  const char* const x87 = ", NUXEXP_X87_ROUNDING";
 #else
-  std::printf("consumer: counterclockwise, certified, compiled\n");
+  const char* const x87 = "";
+#endif
+#if defined(NUXEXP_HEADER_ONLY)
+  std::printf("consumer: counterclockwise, certified, header-only%s\n", x87);
+#else
+  std::printf("consumer: counterclockwise, certified, compiled%s\n", x87);
 #endif
   return 0;
 }
