@@ -31,6 +31,21 @@ struct Outcome {
 // own and the kernel makes the mode current there first.
 Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y, int entryMode);
 
+// NUXExpFilter::Sign of one of FilterFormulas.h's formulas, compiled
+// header-only with the hostile flags: 0 orient2d, 1 incircle, 2 orient3d,
+// 3 insphere, 4 the four products, at kFilterArgumentCounts[formula]
+// coordinates, entered in `entryMode` as OperateHeaderOnly is. Beside the
+// sign, the rounding field that the header-only copy sees before and after
+// the call (0x000 nearest, 0x100 down, 0x200 up, 0x300 toward zero).
+struct FilterOutcome {
+  int sign;
+  unsigned int fieldBefore, fieldAfter;
+};
+FilterOutcome FilterSignHeaderOnly(int formula, const double* arguments, int entryMode);
+
+constexpr int kFilterFormulaCount = 5;
+constexpr int kFilterArgumentCounts[kFilterFormulaCount] = {6, 8, 12, 15, 8};
+
 // Every operation that Operate knows.
 constexpr char kOperations[] = {'+', '-', '*', '/', 'p', 's', 't',
                                 'd', 'q', 'r', 'a', 'n', 'x', 'h'};

@@ -1,0 +1,571 @@
+// Shared by the filter's tests: the entry states that a caller may be in
+// (each rounding mode, with and without flushed subnormals), the whole
+// control state read without the library, the inputs that a filter meets
+// badly, and, where GMP exists for the target, the exact sign over the
+// reals.
+#ifndef NUXEXP_TESTS_FILTER_TEST_SUPPORT_H_
+#define NUXEXP_TESTS_FILTER_TEST_SUPPORT_H_
+
+#include <algorithm>
+#include <array>
+#include <cfenv>
+#include <cfloat>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DifferentialSupport.h"
+#include "NUXExpFilter.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>
+#endif
+
+#if defined(NUXEXP_FILTER_EXACT_ORACLE)
+#include <gmpxx.h>
+#endif
+
+namespace nuxexp_filter {
+
+using nuxexp_differential::Random;
+
+// ---- Entry states -------------------------------------------------------
+
+// The flush bits a caller may have set: on x86 MXCSR's FTZ (bit 15) and DAZ
+// (bit 6), alone and together; on aarch64 FPCR's FZ (bit 24). Elsewhere
+// there is nothing to set.
+#if defined(__x86_64__) || defined(__i386__)
+inline constexpr std::uint64_t kFlushSettings[] = {0, 0x8000, 0x0040, 0x8040};
+inline constexpr std::uint64_t kAllFlushBits = 0x8040;
+inline std::uint64_t HardwareControl() { return _mm_getcsr() & ~0x3Fu; }  // status flags masked
+inline void SetFlushBits(std::uint64_t bits) {
+  _mm_setcsr(static_cast<unsigned int>((_mm_getcsr() & ~kAllFlushBits) | bits));
+}
+#elif defined(__aarch64__)
+inline constexpr std::uint64_t kFlushSettings[] = {0, std::uint64_t{1} << 24};
+inline constexpr std::uint64_t kAllFlushBits = std::uint64_t{1} << 24;
+inline std::uint64_t HardwareControl() {
+  std::uint64_t word;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(word));
+  return word;  // FPCR holds no status flags: they are FPSR's
+}
+inline void SetFlushBits(std::uint64_t bits) {
+  const std::uint64_t word = (HardwareControl() & ~kAllFlushBits) | bits;
+  __asm__ volatile("msr fpcr, %0" : : "r"(word));
+}
+#else
+inline constexpr std::uint64_t kFlushSettings[] = {0};
+inline std::uint64_t HardwareControl() { return 0; }
+inline void SetFlushBits(std::uint64_t) {}
+#endif
+
+inline const char* FlushName([[maybe_unused]] std::uint64_t bits) {
+#if defined(__x86_64__) || defined(__i386__)
+  switch (bits) {
+    case 0x8000:
+      return "FTZ";
+    case 0x0040:
+      return "DAZ";
+    case 0x8040:
+      return "FTZ+DAZ";
+  }
+#elif defined(__aarch64__)
+  if (bits != 0) return "FZ";
+#endif
+  return "no flush";
+}
+
+struct EntryState {
+  Mode mode;
+  std::uint64_t flush;
+};
+
+// Every mode with every flush setting.
+inline std::vector<EntryState> AllEntryStates() {
+  std::vector<EntryState> states;
+  for (Mode mode : kAllModes) {
+    for (std::uint64_t flush : kFlushSettings) states.push_back({mode, flush});
+  }
+  return states;
+}
+
+// The caller's whole state as the tests see it without the library: the
+// library's view (ReadControlState: MXCSR and the x87 word, the direction,
+// or the mode-free back end's field), the hardware's control register, and
+// the hardware's direction.
+struct CallerState {
+  ControlState library;
+  std::uint64_t hardware = 0;
+  int direction = 0;
+  bool operator==(const CallerState& other) const {
+    return library == other.library && hardware == other.hardware && direction == other.direction;
+  }
+};
+
+inline CallerState ReadCallerState() {
+  CallerState state;
+  state.library = ReadControlState();
+  state.hardware = HardwareControl();
+#if !defined(__wasm__)
+  state.direction = std::fegetround();
+#endif
+  return state;
+}
+
+inline void Enter(const EntryState& state) {
+  SetModeDirectly(state.mode);
+  SetFlushBits(state.flush);
+}
+
+// Back to round-to-nearest with nothing flushed, where the generators, the
+// operator form's reference and the oracle run.
+inline void Leave() {
+  SetFlushBits(0);
+  SetModeDirectly(NUXExpRounding::NearestMode);
+}
+
+// ---- Results ------------------------------------------------------------
+
+inline const char* SignName(int sign) {
+  switch (sign) {
+    case NUXExpNegative:
+      return "Negative";
+    case NUXExpZero:
+      return "Zero";
+    case NUXExpPositive:
+      return "Positive";
+    case NUXExpUndetermined:
+      return "Undetermined";
+  }
+  return "?";
+}
+
+inline bool IsCertain(int sign) { return sign != NUXExpUndetermined; }
+
+template <typename Formula, std::size_t count, std::size_t... indices>
+NUXExpSign_t FilterSignOf(const Formula& formula, const std::array<double, count>& a,
+                          std::index_sequence<indices...>) {
+  return NUXExpFilter::Sign(formula, a[indices]...);
+}
+
+template <std::size_t count, typename Formula>
+NUXExpSign_t FilterSign(const Formula& formula, const std::array<double, count>& arguments) {
+  return FilterSignOf(formula, arguments, std::make_index_sequence<count>());
+}
+
+// The operator form: the formula on NUXExpInterval under a guard, in the
+// mode and flush state in force (the tests call it in round-to-nearest with
+// nothing flushed).
+template <typename Formula, std::size_t count, std::size_t... indices>
+NUXExpSign_t OperatorFormSignOf(const Formula& formula, const std::array<double, count>& a,
+                                std::index_sequence<indices...>) {
+  NUXExpRounding guard;
+  return formula(NUXExpInterval(a[indices])...).Sign();
+}
+
+template <std::size_t count, typename Formula>
+NUXExpSign_t OperatorFormSign(const Formula& formula, const std::array<double, count>& arguments) {
+  return OperatorFormSignOf(formula, arguments, std::make_index_sequence<count>());
+}
+
+template <std::size_t count>
+bool AllFinite(const std::array<double, count>& arguments) {
+  return std::all_of(arguments.begin(), arguments.end(), [](double x) { return std::isfinite(x); });
+}
+
+template <std::size_t count>
+std::string Describe(const std::array<double, count>& arguments) {
+  std::string text = "(";
+  for (std::size_t i = 0; i < count; ++i) {
+    char number[40];
+    std::snprintf(number, sizeof number, "%s%a", i == 0 ? "" : ", ", arguments[i]);
+    text += number;
+  }
+  return text + ")";
+}
+
+// ---- The exact oracle ---------------------------------------------------
+
+#if defined(NUXEXP_FILTER_EXACT_ORACLE)
+// A rational that the formulas can be called with: every operation exact,
+// doubles converted implicitly on either side. (Not mpq_class itself: its
+// expression templates would outlive the lambdas' by-value parameters.)
+class Exact {
+ public:
+  Exact(double x) : _Value(x) {}
+  explicit Exact(mpq_class value) : _Value(std::move(value)) {}
+  const mpq_class& Value() const { return _Value; }
+  int Sign() const { return sgn(_Value); }
+
+  friend Exact operator+(const Exact& a, const Exact& b) {
+    return Exact(mpq_class(a._Value + b._Value));
+  }
+  friend Exact operator-(const Exact& a, const Exact& b) {
+    return Exact(mpq_class(a._Value - b._Value));
+  }
+  friend Exact operator*(const Exact& a, const Exact& b) {
+    return Exact(mpq_class(a._Value * b._Value));
+  }
+  friend Exact operator/(const Exact& a, const Exact& b) {
+    return Exact(mpq_class(a._Value / b._Value));
+  }
+  friend Exact operator-(const Exact& a) { return Exact(mpq_class(-a._Value)); }
+  friend Exact Square(const Exact& a) { return a * a; }
+  friend Exact Abs(const Exact& a) { return Exact(mpq_class(abs(a._Value))); }
+  friend Exact Min(const Exact& a, const Exact& b) { return a._Value < b._Value ? a : b; }
+  friend Exact Max(const Exact& a, const Exact& b) { return a._Value > b._Value ? a : b; }
+
+ private:
+  mpq_class _Value;
+};
+
+template <typename Formula, std::size_t count, std::size_t... indices>
+int ExactSignOf(const Formula& formula, const std::array<double, count>& a,
+                std::index_sequence<indices...>) {
+  return formula(Exact(a[indices])...).Sign();
+}
+
+// The sign over the reals of the formula at finite arguments.
+template <std::size_t count, typename Formula>
+int ExactSign(const Formula& formula, const std::array<double, count>& arguments) {
+  return ExactSignOf(formula, arguments, std::make_index_sequence<count>());
+}
+
+// An integer of any width, exactly: its base-2^16 digits, which carry its
+// sign (C++ division truncates), so that the most negative value works too.
+template <typename Integer>
+Exact ExactInteger(Integer value) {
+  mpz_class sum = 0, scale = 1;
+  for (Integer rest = value; rest != 0; rest /= 65536) {
+    sum += scale * static_cast<long>(rest % 65536);
+    scale *= 65536;
+  }
+  return Exact(mpq_class(sum));
+}
+#endif
+
+// ---- Inputs that a filter meets badly -----------------------------------
+
+// The points a formula is given: three or four in the plane, four or five
+// in space, as their coordinates one after another.
+enum class Kind { kPlane3, kPlane4, kSpace4, kSpace5 };
+
+inline int DimensionOf(Kind kind) { return kind == Kind::kPlane3 || kind == Kind::kPlane4 ? 2 : 3; }
+inline int PointsOf(Kind kind) { return kind == Kind::kPlane3 ? 3 : kind == Kind::kSpace5 ? 5 : 4; }
+
+inline double Uniform(Random& random) {  // in [-1, 1)
+  return static_cast<double>(random.Next() >> 11) * 0x1p-52 - 1.0;
+}
+inline double Unit(Random& random) {  // in [0, 1)
+  return static_cast<double>(random.Next() >> 11) * 0x1p-53;
+}
+
+using Coordinates = std::vector<double>;
+
+inline Coordinates RandomPoints(Kind kind, Random& random) {
+  Coordinates c(static_cast<std::size_t>(DimensionOf(kind) * PointsOf(kind)));
+  for (double& x : c) x = Uniform(random);
+  return c;
+}
+
+// Points on one line, circle, plane or sphere, computed in doubles: the
+// exact value is tiny, of either sign or zero, and rounding decides what the
+// computed one is.
+inline Coordinates RoundedDegenerate(Kind kind, Random& random) {
+  constexpr double kPi = 3.14159265358979323846;
+  Coordinates c;
+  switch (kind) {
+    case Kind::kPlane3: {  // collinear: c = a + t (b - a)
+      const double ax = Uniform(random), ay = Uniform(random);
+      const double bx = Uniform(random), by = Uniform(random);
+      const double t = 1.5 * Uniform(random) + 0.5;
+      c = {ax, ay, bx, by, ax + t * (bx - ax), ay + t * (by - ay)};
+      break;
+    }
+    case Kind::kPlane4: {  // cocircular
+      const double cx = Uniform(random), cy = Uniform(random), r = 0.1 + Unit(random);
+      for (int i = 0; i < 4; ++i) {
+        const double angle = 2 * kPi * Unit(random);
+        c.push_back(cx + r * std::cos(angle));
+        c.push_back(cy + r * std::sin(angle));
+      }
+      break;
+    }
+    case Kind::kSpace4: {  // coplanar: d = a + s (b - a) + t (c - a)
+      c = RandomPoints(Kind::kSpace4, random);
+      const double s = Uniform(random), t = Uniform(random);
+      for (int k = 0; k < 3; ++k) c[9 + k] = c[k] + s * (c[3 + k] - c[k]) + t * (c[6 + k] - c[k]);
+      break;
+    }
+    case Kind::kSpace5: {  // cospherical
+      const double cx = Uniform(random), cy = Uniform(random), cz = Uniform(random);
+      const double r = 0.1 + Unit(random);
+      for (int i = 0; i < 5; ++i) {
+        const double z = Uniform(random), angle = 2 * kPi * Unit(random);
+        const double ring = std::sqrt(1 - z * z);
+        c.push_back(cx + r * ring * std::cos(angle));
+        c.push_back(cy + r * ring * std::sin(angle));
+        c.push_back(cz + r * z);
+      }
+      break;
+    }
+  }
+  return c;
+}
+
+// A few ulps on one coordinate.
+inline void Nudge(Coordinates& c, Random& random) {
+  double& x = c[random.Below(c.size())];
+  const double toward = random.Coin() ? DBL_MAX : -DBL_MAX;
+  for (int i = 1 + static_cast<int>(random.Below(4)); i > 0; --i) x = std::nextafter(x, toward);
+}
+
+// Exactly degenerate points on an integer grid about the origin, each
+// coordinate below 2^12 in magnitude: collinear along an integer direction,
+// on a circle of radius 5k through the lattice points (3, 4) and the like,
+// coplanar in an integer plane, on a sphere of radius 3k through (1, 2, 2)
+// and the like. Translated or scaled by integers they stay degenerate.
+inline std::vector<std::int64_t> SmallGrid(Kind kind, Random& random) {
+  const auto small = [&](int bound) {
+    return static_cast<std::int64_t>(random.Below(2 * bound + 1)) - bound;
+  };
+  std::vector<std::int64_t> c;
+  switch (kind) {
+    case Kind::kPlane3: {
+      const std::int64_t p = small(16), q = small(16);
+      c = {0, 0};
+      for (int i = 0; i < 2; ++i) {
+        const std::int64_t t = small(64);
+        c.push_back(t * p);
+        c.push_back(t * q);
+      }
+      break;
+    }
+    case Kind::kPlane4: {
+      std::vector<std::pair<int, int>> lattice;
+      for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+          lattice.push_back({3 * sx, 4 * sy});
+          lattice.push_back({4 * sx, 3 * sy});
+        }
+        lattice.push_back({5 * sx, 0});
+        lattice.push_back({0, 5 * sx});
+      }
+      const std::int64_t k = 1 + static_cast<std::int64_t>(random.Below(64));
+      for (int i = 0; i < 4; ++i) {
+        std::swap(lattice[i], lattice[i + random.Below(lattice.size() - i)]);
+        c.push_back(k * lattice[i].first);
+        c.push_back(k * lattice[i].second);
+      }
+      break;
+    }
+    case Kind::kSpace4: {
+      std::int64_t u[3], v[3];
+      for (int k = 0; k < 3; ++k) u[k] = small(16), v[k] = small(16);
+      c = {0, 0, 0};
+      for (int i = 0; i < 3; ++i) {
+        const std::int64_t s = small(8), t = small(8);
+        for (int k = 0; k < 3; ++k) c.push_back(s * u[k] + t * v[k]);
+      }
+      break;
+    }
+    case Kind::kSpace5: {
+      std::vector<std::array<int, 3>> lattice;
+      for (int axis = 0; axis < 3; ++axis) {
+        for (int s : {-3, 3}) {
+          std::array<int, 3> p{0, 0, 0};
+          p[axis] = s;
+          lattice.push_back(p);
+        }
+        for (int s1 : {-2, 2}) {
+          for (int s2 : {-2, 2}) {
+            for (int s0 : {-1, 1}) {
+              std::array<int, 3> p{};
+              p[axis] = s0;
+              p[(axis + 1) % 3] = s1;
+              p[(axis + 2) % 3] = s2;
+              lattice.push_back(p);
+            }
+          }
+        }
+      }
+      const std::int64_t k = 1 + static_cast<std::int64_t>(random.Below(64));
+      for (int i = 0; i < 5; ++i) {
+        std::swap(lattice[i], lattice[i + random.Below(lattice.size() - i)]);
+        for (int a = 0; a < 3; ++a) c.push_back(k * lattice[i][a]);
+      }
+      break;
+    }
+  }
+  return c;
+}
+
+inline Coordinates IntegerGrid(Kind kind, Random& random, double offset) {
+  const std::vector<std::int64_t> grid = SmallGrid(kind, random);
+  const int dimension = DimensionOf(kind);
+  std::vector<double> shift(static_cast<std::size_t>(dimension));
+  for (double& s : shift) s = offset + static_cast<double>(random.Below(2049)) - 1024;
+  Coordinates c;
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    c.push_back(static_cast<double>(grid[i]) + shift[i % static_cast<std::size_t>(dimension)]);
+  }
+  return c;
+}
+
+inline Coordinates Scaled(Coordinates c, int exponent) {
+  for (double& x : c) x = std::ldexp(x, exponent);
+  return c;
+}
+
+// The generators: each aims at one way of being hard for a filter.
+enum class Generator {
+  kRandom,             // easy: the first pass decides nearly all
+  kRoundedDegenerate,  // degenerate but for rounding
+  kNudged,             // the same, a few ulps off
+  kIntegerGrid,        // exactly degenerate: the first pass must fail, the second gives Zero
+  kLargeOffset,        // 1e15 plus points within a few units, degenerate but for rounding
+  kLargeOffsetGrid,    // exactly degenerate at 1e15
+  kTiny,               // scaled down to 2^-1074 (subnormal and underflowing products)
+  kHuge,               // scaled up towards overflow
+  kMixedMagnitudes,    // each coordinate of its own scale, 2^-1000 to 2^1000
+  kSignedZeros,        // +0, -0 and small exact values
+  kNonFinite,          // +-inf, NaN and the extremes among the coordinates
+};
+
+inline constexpr Generator kGenerators[] = {Generator::kRandom,
+                                            Generator::kRoundedDegenerate,
+                                            Generator::kNudged,
+                                            Generator::kIntegerGrid,
+                                            Generator::kLargeOffset,
+                                            Generator::kLargeOffsetGrid,
+                                            Generator::kTiny,
+                                            Generator::kHuge,
+                                            Generator::kMixedMagnitudes,
+                                            Generator::kSignedZeros,
+                                            Generator::kNonFinite};
+
+inline const char* GeneratorName(Generator generator) {
+  switch (generator) {
+    case Generator::kRandom:
+      return "Random";
+    case Generator::kRoundedDegenerate:
+      return "RoundedDegenerate";
+    case Generator::kNudged:
+      return "Nudged";
+    case Generator::kIntegerGrid:
+      return "IntegerGrid";
+    case Generator::kLargeOffset:
+      return "LargeOffset";
+    case Generator::kLargeOffsetGrid:
+      return "LargeOffsetGrid";
+    case Generator::kTiny:
+      return "Tiny";
+    case Generator::kHuge:
+      return "Huge";
+    case Generator::kMixedMagnitudes:
+      return "MixedMagnitudes";
+    case Generator::kSignedZeros:
+      return "SignedZeros";
+    case Generator::kNonFinite:
+      return "NonFinite";
+  }
+  return "?";
+}
+
+// Degenerate or not, by a coin.
+inline Coordinates EitherPoints(Kind kind, Random& random) {
+  return random.Coin() ? RoundedDegenerate(kind, random) : RandomPoints(kind, random);
+}
+
+inline Coordinates Generate(Kind kind, Generator generator, Random& random) {
+  switch (generator) {
+    case Generator::kRandom:
+      return RandomPoints(kind, random);
+    case Generator::kRoundedDegenerate:
+      return RoundedDegenerate(kind, random);
+    case Generator::kNudged: {
+      Coordinates c = RoundedDegenerate(kind, random);
+      Nudge(c, random);
+      return c;
+    }
+    case Generator::kIntegerGrid:
+      return IntegerGrid(kind, random, 0.0);
+    case Generator::kLargeOffset: {
+      Coordinates c = Scaled(EitherPoints(kind, random), 3);
+      if (random.Coin()) Nudge(c, random);
+      for (double& x : c) x += 1e15;
+      return c;
+    }
+    case Generator::kLargeOffsetGrid:
+      return IntegerGrid(kind, random, 1e15);
+    case Generator::kTiny: {
+      Coordinates c = random.Coin() ? EitherPoints(kind, random) : IntegerGrid(kind, random, 0.0);
+      return Scaled(std::move(c), -1074 + static_cast<int>(random.Below(700)));
+    }
+    case Generator::kHuge:
+      return Scaled(EitherPoints(kind, random), 300 + static_cast<int>(random.Below(722)));
+    case Generator::kMixedMagnitudes: {
+      Coordinates c = EitherPoints(kind, random);
+      for (double& x : c) {
+        if (random.Coin()) x = std::ldexp(x, static_cast<int>(random.Below(2001)) - 1000);
+      }
+      return c;
+    }
+    case Generator::kSignedZeros: {
+      constexpr double kValues[] = {0.0, -0.0, 0.0, -0.0, 1.0, -1.0, 0.5, 2.0};
+      Coordinates c(static_cast<std::size_t>(DimensionOf(kind) * PointsOf(kind)));
+      for (double& x : c) x = kValues[random.Below(8)];
+      return c;
+    }
+    case Generator::kNonFinite: {
+      const double inf = std::numeric_limits<double>::infinity();
+      const double kValues[] = {inf,     -inf,     std::numeric_limits<double>::quiet_NaN(),
+                                DBL_MAX, -DBL_MAX, 0x1p-1074,
+                                -0.0,    inf};
+      Coordinates c = EitherPoints(kind, random);
+      for (int i = 1 + static_cast<int>(random.Below(2)); i > 0; --i) {
+        c[random.Below(c.size())] = kValues[random.Below(8)];
+      }
+      return c;
+    }
+  }
+  return {};
+}
+
+// Inputs built so that the computed value has the wrong sign: where the
+// products saturate alike (overflow rounded to DBL_MAX, toward zero or
+// down) or round up from below the least subnormal (rounding up), the
+// difference of the first two vanishes and the rest decides. Their exact
+// sign is known by construction. Arguments of FilterFormulas.h's kFourProducts.
+struct Trap {
+  std::array<double, 8> arguments;
+  int exact;
+  const char* what;
+};
+
+inline const Trap kTraps[] = {
+    {{0x1p-600, 0x1p-600, 0x1p-537, 0x1p-537, 0x1p-600, 0x1p-600, 0x1p-600, 0x1p-600},
+     NUXExpNegative,
+     "2^-1200 - 2^-1074 + 2^-1200 + 2^-1200: rounded up, 2^-1074 - 2^-1074 + 2^-1074 + 2^-1074"},
+    {{-0x1p-600, 0x1p-600, -0x1p-537, 0x1p-537, -0x1p-600, 0x1p-600, -0x1p-600, 0x1p-600},
+     NUXExpPositive,
+     "the same negated: rounded down"},
+    {{0x1p550, 0x1p550, 0x1p555, 0x1p555, 0x1p500, 0x1p500, 0.0, 0.0},
+     NUXExpNegative,
+     "2^1100 - 2^1110 + 2^1000: toward zero or down, DBL_MAX - DBL_MAX + 2^1000"},
+    {{-0x1p550, 0x1p550, -0x1p555, 0x1p555, -0x1p500, 0x1p500, 0.0, 0.0},
+     NUXExpPositive,
+     "the same negated: toward zero or up"},
+    {{0x1p511, 0x1p511, 0x1p511, 0x1p511, 1.0, 1.0, 0x1p-600, 0x1p-600},
+     NUXExpPositive,
+     "2^1022 - 2^1022 + 1 + 2^-1200: nothing overflows"},
+};
+
+}  // namespace nuxexp_filter
+
+#endif  // NUXEXP_TESTS_FILTER_TEST_SUPPORT_H_
