@@ -32,7 +32,7 @@ namespace determinants {
 // argument-dependent lookup, is preferred: one sign test where a product
 // needs two, and tight across zero.
 template <typename Number>
-inline Number Square(const Number& x) {
+inline __attribute__((always_inline)) Number Square(const Number& x) {
   return x * x;
 }
 
@@ -44,19 +44,26 @@ struct Row3 {
 
 // Expanded along z: az * det[b; c]xy - bz * det[a; c]xy + cz * det[a; b]xy.
 template <typename Number>
-inline Number Det3(const Row3<Number>& a, const Row3<Number>& b, const Row3<Number>& c) {
+inline __attribute__((always_inline)) Number Det3(const Row3<Number>& a, const Row3<Number>& b,
+                                                  const Row3<Number>& c) {
   return a.z * (b.x * c.y - b.y * c.x) - b.z * (a.x * c.y - a.y * c.x) +
          c.z * (a.x * b.y - a.y * b.x);
 }
 
 // |v|^2.
 template <typename Number>
-inline Number Lift(const Row3<Number>& v) {
+inline __attribute__((always_inline)) Number Lift(const Row3<Number>& v) {
   return Square(v.x) + Square(v.y) + Square(v.z);
 }
 
 }  // namespace determinants
 
+// The helpers are always inline: NUXExpFilter::Sign compiles its formula
+// into its first pass by flattening it, and clang flattens one level of
+// calls only, so a helper left out of line there keeps the filter's number
+// type in memory and its shape unfolded (incircle took seven times as
+// long). Every number type gets the same inlining, the peers' too.
+//
 // Each determinant is written once, over its points' coordinates as
 // numbers (Orient2dOf and the others): NUXExpFilter::Sign calls that form
 // with numbers of its own, and the templates over points below convert each
@@ -66,18 +73,21 @@ inline Number Lift(const Row3<Number>& v) {
 // det[b - a; c - a] (rows of 2): positive when a, b, c turn
 // counterclockwise.
 template <typename Number>
-inline Number Orient2dOf(const Number& ax, const Number& ay, const Number& bx, const Number& by,
-                         const Number& cx, const Number& cy) {
+inline __attribute__((always_inline)) Number Orient2dOf(const Number& ax, const Number& ay,
+                                                        const Number& bx, const Number& by,
+                                                        const Number& cx, const Number& cy) {
   return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
 
 // det[a - d, |a - d|^2; b - d, |b - d|^2; c - d, |c - d|^2]: positive when d
 // lies inside the circle through a, b, c given counterclockwise.
 template <typename Number>
-inline Number InCircleOf(const Number& ax, const Number& ay, const Number& bx, const Number& by,
-                         const Number& cx, const Number& cy, const Number& dx, const Number& dy) {
+inline __attribute__((always_inline)) Number InCircleOf(const Number& ax, const Number& ay,
+                                                        const Number& bx, const Number& by,
+                                                        const Number& cx, const Number& cy,
+                                                        const Number& dx, const Number& dy) {
   using namespace determinants;
-  const auto lifted = [&](const Number& px, const Number& py) {
+  const auto lifted = [&](const Number& px, const Number& py) __attribute__((always_inline)) {
     const Number x = px - dx, y = py - dy;
     return Row3<Number>{x, y, Square(x) + Square(y)};
   };
@@ -88,11 +98,15 @@ inline Number InCircleOf(const Number& ax, const Number& ay, const Number& bx, c
 // through a, b, c, "below" being the side from which a, b, c appear
 // clockwise.
 template <typename Number>
-inline Number Orient3dOf(const Number& ax, const Number& ay, const Number& az, const Number& bx,
-                         const Number& by, const Number& bz, const Number& cx, const Number& cy,
-                         const Number& cz, const Number& dx, const Number& dy, const Number& dz) {
+inline __attribute__((always_inline)) Number Orient3dOf(const Number& ax, const Number& ay,
+                                                        const Number& az, const Number& bx,
+                                                        const Number& by, const Number& bz,
+                                                        const Number& cx, const Number& cy,
+                                                        const Number& cz, const Number& dx,
+                                                        const Number& dy, const Number& dz) {
   using namespace determinants;
-  const auto row = [&](const Number& x, const Number& y, const Number& z) {
+  const auto row = [&](const Number& x, const Number& y, const Number& z)
+      __attribute__((always_inline)) {
     return Row3<Number>{x - dx, y - dy, z - dz};
   };
   return Det3(row(ax, ay, az), row(bx, by, bz), row(cx, cy, cz));
@@ -102,12 +116,13 @@ inline Number Orient3dOf(const Number& ax, const Number& ay, const Number& az, c
 // the last column: positive when e lies inside the sphere through a, b, c,
 // d, for a, b, c, d with a positive Orient3dDeterminant.
 template <typename Number>
-inline Number InSphereOf(const Number& ax, const Number& ay, const Number& az, const Number& bx,
-                         const Number& by, const Number& bz, const Number& cx, const Number& cy,
-                         const Number& cz, const Number& dx, const Number& dy, const Number& dz,
-                         const Number& ex, const Number& ey, const Number& ez) {
+inline __attribute__((always_inline)) Number InSphereOf(
+    const Number& ax, const Number& ay, const Number& az, const Number& bx, const Number& by,
+    const Number& bz, const Number& cx, const Number& cy, const Number& cz, const Number& dx,
+    const Number& dy, const Number& dz, const Number& ex, const Number& ey, const Number& ez) {
   using namespace determinants;
-  const auto row = [&](const Number& x, const Number& y, const Number& z) {
+  const auto row = [&](const Number& x, const Number& y, const Number& z)
+      __attribute__((always_inline)) {
     return Row3<Number>{x - ex, y - ey, z - ez};
   };
   const Row3<Number> ra = row(ax, ay, az), rb = row(bx, by, bz);

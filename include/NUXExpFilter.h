@@ -145,23 +145,6 @@ Number NumberOf(const Argument& argument) {
   return number;
 }
 
-template <typename Formula, std::size_t count, std::size_t... indices>
-auto Call(const Formula& formula, const std::array<NUXExpBoundedDouble, count>& numbers,
-          std::index_sequence<indices...>) {
-  return formula(numbers[indices]...);
-}
-
-// The arguments' magnitudes summed, by the number's own sum.
-template <std::size_t count, std::size_t... indices>
-double SumOfMagnitudes(const std::array<NUXExpBoundedDouble, count>& numbers,
-                       std::index_sequence<indices...>) {
-  if constexpr (count == 0) {
-    return 0.0;
-  } else {
-    return (numbers[indices] + ...).Magnitude();
-  }
-}
-
 }  // namespace NUXExpFilterDetail
 
 class NUXExpFilter {
@@ -170,28 +153,37 @@ class NUXExpFilter {
   // (see above).
   //   NUXExpFilter::Sign([](auto a, auto b) { return a * a - b; }, 3.0, 9.0)
   //       // NUXExpZero, by the second pass
-  //
-  // Flattened: the formula and every helper that it calls are compiled into
-  // the first pass, whatever the compiler's inlining would choose, so that
-  // the formula's shape is a constant there and every value stays in a
-  // register. The second pass stays out of line.
   template <typename Formula, typename... Arguments>
-  __attribute__((flatten)) static NUXExpSign_t Sign(const Formula& formula,
-                                                    Arguments... arguments) {
+  static NUXExpSign_t Sign(const Formula& formula, Arguments... arguments) {
+    return FirstPass(std::index_sequence_for<Arguments...>(), formula, arguments...);
+  }
+
+ private:
+  // The first pass, flattened: the formula and every helper that it calls
+  // are compiled into it, whatever the compiler's inlining would choose, so
+  // that the formula's shape is a constant there and every value stays in
+  // a register. The formula is called here directly: clang flattens one
+  // level of calls only, so the formula's own helpers stay calls there
+  // unless they are marked always-inline (examples/Determinants.h marks
+  // its own).
+  template <std::size_t... indices, typename Formula, typename... Arguments>
+  __attribute__((flatten)) static NUXExpSign_t FirstPass(std::index_sequence<indices...>,
+                                                         const Formula& formula,
+                                                         Arguments... arguments) {
     using namespace NUXExpFilterDetail;
-    constexpr std::size_t kCount = sizeof...(Arguments);
-    const std::array<NUXExpBoundedDouble, kCount> numbers = {
+    const std::array<NUXExpBoundedDouble, sizeof...(Arguments)> numbers = {
         NumberOf<NUXExpBoundedDouble>(arguments)...};
-    const auto value = Call(formula, numbers, std::make_index_sequence<kCount>());
+    const auto value = formula(numbers[indices]...);
     static_assert(std::is_same_v<std::decay_t<decltype(value)>, NUXExpBoundedDouble>,
                   "the formula must return the number type that it is called with");
-    const double magnitudes = SumOfMagnitudes(numbers, std::make_index_sequence<kCount>());
+    // The arguments' magnitudes summed, by the number's own sum.
+    double magnitudes = 0.0;
+    if constexpr (sizeof...(Arguments) > 0) magnitudes = (numbers[indices] + ...).Magnitude();
     const int sign = value.CertainSign(magnitudes);
     if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
     return TightSign(formula, arguments...);
   }
 
- private:
   // Out of line: the first pass decides nearly every call, and what is
   // inlined into the caller stays small. Flattened as the first pass is, so
   // that the formula's helpers do not pass intervals through memory. The
