@@ -50,6 +50,11 @@
 // so deep (2^20 operations on a chain) or of so high a degree that no
 // argument range is safe.
 //
+// The first pass is one flattened function; clang flattens one level of
+// calls only, so with clang a formula's own helper functions should be
+// marked __attribute__((always_inline)), or they stay calls that pass the
+// numbers through memory.
+//
 // Header-only in both forms of the library: the first pass is compiled into
 // the caller; the second calls the operators, which the compiled form runs in
 // the shared library. It needs g++ or clang, as the header-only form does.
