@@ -198,15 +198,12 @@ TEST_P(FilterDifferentialTest, NeverWrongAndAtLeastAsDecisiveFromEveryEntryState
 
 INSTANTIATE_TEST_SUITE_P(
     FormulasAndGenerators, FilterDifferentialTest,
-    ::testing::Combine(::testing::Range(0, 10), ::testing::ValuesIn(kGenerators)),
+    ::testing::Combine(::testing::Range(0, static_cast<int>(FormulaCases().size())),
+                       ::testing::ValuesIn(kGenerators)),
     [](const ::testing::TestParamInfo<std::tuple<int, Generator>>& info) {
       return std::string(FormulaCases()[static_cast<std::size_t>(std::get<0>(info.param))].name) +
              "_" + GeneratorName(std::get<1>(info.param));
     });
-
-TEST(FilterFormulaTable, EveryFormulaIsInstantiated) {
-  EXPECT_EQ(FormulaCases().size(), 10u) << "the instantiation's range covers the whole table";
-}
 
 // ---- Hand-made traps ----------------------------------------------------
 
