@@ -21,7 +21,9 @@ functions, name = {}, None
 for line in sys.stdin:
     m = re.match(r"^[0-9a-f]+ <(.*)>:$", line)
     if m:
-        name = m.group(1)
+        # Header-only code built for more than the baseline has a namespace
+        # of its instruction set (NUXExpIsa<levels>) below its form's.
+        name = re.sub(r"NUXExpIsa[0-9]+::", "", m.group(1))
         functions[name] = []
         continue
     m = re.match(r"^\s+[0-9a-f]+:\s+(\S+)\s*(.*)$", line)

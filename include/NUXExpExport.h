@@ -73,16 +73,78 @@
 // never binds to it. And so has the form that keeps the x87 word in step:
 // its inline switch writes another register, and its guard holds one more
 // field.
-#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
-#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyStaticRounding {
-#elif defined(NUXEXP_SOFT_ROUNDING)
-#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyModeFree {
-#elif defined(NUXEXP_INTERNAL_X87_ROUNDING)
-#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnlyX87Rounding {
+//
+// Below that namespace, code compiled for more of x86's instructions than
+// the baseline has a namespace of its own: a program may compile one file
+// with -march=haswell and another for plain x86-64, calling the first only
+// where the processor has the instructions, and the linker keeps one copy
+// of each inline function that is not inlined everywhere. Bound to a copy
+// in AVX's encoding, the baseline path would die of an illegal instruction
+// on a processor without it. The name holds the SIMD level (each implies
+// those below it) and the extensions that do not imply one another:
+//   NUXExpIsa<level><FMA><BMI>, level 1 SSE3 ... 7 AVX-512F
+// A baseline build keeps the plain names.
+#if defined(__AVX512F__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 7
+#elif defined(__AVX2__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 6
+#elif defined(__AVX__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 5
+#elif defined(__SSE4_2__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 4
+#elif defined(__SSE4_1__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 3
+#elif defined(__SSSE3__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 2
+#elif defined(__SSE3__)
+#define NUXEXP_INTERNAL_SIMD_LEVEL 1
 #else
-#define NUXEXP_BEGIN_NAMESPACE inline namespace NUXExpHeaderOnly {
+#define NUXEXP_INTERNAL_SIMD_LEVEL 0
 #endif
-#define NUXEXP_END_NAMESPACE }
+#if defined(__FMA__)
+#define NUXEXP_INTERNAL_FMA_LEVEL 1
+#else
+#define NUXEXP_INTERNAL_FMA_LEVEL 0
+#endif
+#if defined(__BMI2__)
+#define NUXEXP_INTERNAL_BMI_LEVEL 2
+#elif defined(__BMI__) || defined(__LZCNT__) || defined(__POPCNT__)
+#define NUXEXP_INTERNAL_BMI_LEVEL 1
+#else
+#define NUXEXP_INTERNAL_BMI_LEVEL 0
+#endif
+#define NUXEXP_INTERNAL_ISA_NAME(simd, fma, bmi) NUXExpIsa##simd##fma##bmi
+#define NUXEXP_INTERNAL_ISA_NAMESPACE(simd, fma, bmi) \
+  inline namespace NUXEXP_INTERNAL_ISA_NAME(simd, fma, bmi) {
+#if NUXEXP_INTERNAL_SIMD_LEVEL + NUXEXP_INTERNAL_FMA_LEVEL + NUXEXP_INTERNAL_BMI_LEVEL > 0
+#define NUXEXP_INTERNAL_BEGIN_ISA_NAMESPACE                                            \
+  NUXEXP_INTERNAL_ISA_NAMESPACE(NUXEXP_INTERNAL_SIMD_LEVEL, NUXEXP_INTERNAL_FMA_LEVEL, \
+                                NUXEXP_INTERNAL_BMI_LEVEL)
+#define NUXEXP_INTERNAL_END_ISA_NAMESPACE }
+#else
+#define NUXEXP_INTERNAL_BEGIN_ISA_NAMESPACE
+#define NUXEXP_INTERNAL_END_ISA_NAMESPACE
+#endif
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+#define NUXEXP_BEGIN_NAMESPACE                      \
+  inline namespace NUXExpHeaderOnlyStaticRounding { \
+  NUXEXP_INTERNAL_BEGIN_ISA_NAMESPACE
+#elif defined(NUXEXP_SOFT_ROUNDING)
+#define NUXEXP_BEGIN_NAMESPACE                \
+  inline namespace NUXExpHeaderOnlyModeFree { \
+  NUXEXP_INTERNAL_BEGIN_ISA_NAMESPACE
+#elif defined(NUXEXP_INTERNAL_X87_ROUNDING)
+#define NUXEXP_BEGIN_NAMESPACE                   \
+  inline namespace NUXExpHeaderOnlyX87Rounding { \
+  NUXEXP_INTERNAL_BEGIN_ISA_NAMESPACE
+#else
+#define NUXEXP_BEGIN_NAMESPACE        \
+  inline namespace NUXExpHeaderOnly { \
+  NUXEXP_INTERNAL_BEGIN_ISA_NAMESPACE
+#endif
+#define NUXEXP_END_NAMESPACE        \
+  NUXEXP_INTERNAL_END_ISA_NAMESPACE \
+  }
 #define NUXEXP_API
 #define NUXEXP_MARKER_LINKAGE inline
 // Members that round are defined in NUXExpInternal/ and compiled here,

@@ -1,0 +1,4 @@
+// The copy of the kernel for AVX2, FMA and BMI2, which the program never
+// calls.
+#define NUXEXP_MIXED_INSTRUCTION_SETS_KERNEL Avx2Kernel
+#include "MixedInstructionSets.h"
