@@ -193,9 +193,9 @@ class NUXExpFilter {
   // inlined into the caller stays small. Not flattened: flattening gained
   // nothing measurable here, and a mingw-w64 build flattened so gave Sqrt's
   // bounds rounded to nearest under Wine (there Sqrt calls the C runtime's
-  // sqrt). The arguments by
-  // value, in registers: by reference they would need an address, and the
-  // caller would store every one of them on the way into the first pass.
+  // sqrt). The arguments by value, in registers: by reference they would
+  // need an address, and the caller would store every one of them on the
+  // way into the first pass.
   template <typename Formula, typename... Arguments>
   __attribute__((noinline, cold)) static NUXExpSign_t TightSign(const Formula& formula,
                                                                 Arguments... arguments) {
