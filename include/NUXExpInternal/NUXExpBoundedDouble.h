@@ -83,6 +83,17 @@
 
 NUXEXP_BEGIN_NAMESPACE
 
+namespace NUXExpBoundedDoubleDetail {
+
+// 2^-exponent, by halvings, each exact.
+constexpr double TwoToTheMinus(int exponent) {
+  double power = 1.0;
+  for (int i = 0; i < exponent; ++i) power *= 0.5;
+  return power;
+}
+
+}  // namespace NUXExpBoundedDoubleDetail
+
 class NUXExpBoundedDouble {
  public:
   // A double written in the formula, exact, with the shape that its
@@ -121,9 +132,11 @@ class NUXExpBoundedDouble {
  private:
   using Pair = NUXExpPlatform::BoundPair;
 
-  // The least magnitude of an argument, t.
-  static constexpr double kLeastMagnitude = 0x1p-128;
+  // The least magnitude of an argument, t = 2^-kLeastMagnitudeExponent,
+  // written once: halving is exact.
   static constexpr int kLeastMagnitudeExponent = 128;
+  static constexpr double kLeastMagnitude =
+      NUXExpBoundedDoubleDetail::TwoToTheMinus(kLeastMagnitudeExponent);
   // Past these a formula is not decided by the bound: 2^20 operations on a
   // chain, 2^24 in all, or no range left. Every field saturates.
   static constexpr int kOperationLimit = 1 << 20;
