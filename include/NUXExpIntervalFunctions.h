@@ -35,13 +35,37 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
   if (IsAtLeastZero(xl) || IsAtMostZero(xu)) {
     // [a, -b] * [a, b] = [down(a * a), -up(b * b)], a the bound nearer zero.
     const BoundPair ab = IsAtLeastZero(xl) ? BoundPair{xl, xu} : BoundPair{xu, xl};
-    const BoundPair bounds = NegateLane1(MultiplyAtRunTime(NegateLane1(ab), ab));
+    const auto squares = [ab] { return NegateLane1(MultiplyAtRunTime(NegateLane1(ab), ab)); };
+    BoundPair bounds = squares();
+    if (__builtin_expect(MayMeetFlushing(ab, bounds), 0)) bounds = KeepingSubnormals(squares);
     return NUXExpInterval(bounds[0], bounds[1]);
   }
   const BoundPair bounds = BoundPair{xl, xu};
-  const BoundPair ups = NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds));
-  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(ups[0], ups[1]));
+  const auto ups = [bounds] { return NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds)); };
+  BoundPair squares = ups();
+  if (__builtin_expect(MayMeetFlushing(bounds, squares), 0)) squares = KeepingSubnormals(ups);
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(squares[0], squares[1]));
 }
+
+namespace NUXExpIntervalFunctionsDetail {
+
+// [down(sqrt(l)), up(sqrt(u))]. up(sqrt(u)) is s = down(sqrt(u)) when
+// s * s = u exactly, else the next double above s; down(s * s) < u tells
+// them apart, since s * s <= u. Below 2^-969 (see MayMeetFlushing) the
+// square may meet a flush, or underflow and raise the flag for nothing:
+// there both sides are scaled first, exactly, s by 2^500 and u by 2^1000 (which takes every
+// subnormal into the normal range and 2^-969 to 2^31).
+inline NUXExpPlatform::BoundPair RootBounds(double l, double u, bool scaled) {
+  using namespace NUXExpPlatform;
+  const double lower = SqrtAtRunTime(l);
+  const double root = SqrtAtRunTime(u);
+  const double s = scaled ? MultiplyAtRunTime(root, 0x1p500) : root;
+  const double square = scaled ? MultiplyAtRunTime(u, 0x1p1000) : u;
+  const bool inexact = IsBelow(MultiplyAtRunTime(s, s), square);
+  return BoundPair{lower, inexact ? NextAbove(root) : root};
+}
+
+}  // namespace NUXExpIntervalFunctionsDetail
 
 // The tightest enclosure of the square roots of the part of x at or above
 // zero:
@@ -49,8 +73,7 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
 //   otherwise         [down(sqrt(l)), up(sqrt(xu))], l = +0 if lower < 0,
 //                     else lower
 // Both comparisons are ordered: a NaN bound fails them, and its root is
-// NaN. up(sqrt(u)) is s = down(sqrt(u)) when s * s = u exactly, else the
-// next double above s; down(s * s) < u tells them apart, since s * s <= u.
+// NaN.
 inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
   using namespace NUXExpPlatform;
   MakeRoundingTowardMinusInfinity();
@@ -60,10 +83,16 @@ inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return NUXExpInterval(nan, nan);
   }
-  const double lower = SqrtAtRunTime(IsBelowZero(xl) ? 0.0 : xl);
-  const double root = SqrtAtRunTime(xu);
-  const bool inexact = IsBelow(MultiplyAtRunTime(root, root), xu);
-  return NUXExpInterval(lower, inexact ? NextAbove(root) : root);
+  using NUXExpIntervalFunctionsDetail::RootBounds;
+  const double l = IsBelowZero(xl) ? 0.0 : xl;
+  if (__builtin_expect(AnyBelowFlushSafe(BoundPair{l, xu}), 0)) {
+    const BoundPair bounds = KeepingSubnormals([l, xu] {
+      return RootBounds(l, xu, AnyBelowFlushSafe(BoundPair{xu, xu}));
+    });
+    return NUXExpInterval(bounds[0], bounds[1]);
+  }
+  const BoundPair bounds = RootBounds(l, xu, false);
+  return NUXExpInterval(bounds[0], bounds[1]);
 }
 
 NUXEXP_END_NAMESPACE

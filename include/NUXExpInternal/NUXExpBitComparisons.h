@@ -40,6 +40,7 @@ inline double DoubleOf(std::uint64_t bits) {
 }
 
 constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+constexpr std::uint64_t kMagnitudeBits = ~kSignBit;
 constexpr std::uint64_t kInfinityBits = 0x7FF0000000000000u;
 
 // v > 0, v < 0, v == 0, v >= 0, v <= 0. Each is a handful of integer

@@ -272,6 +272,63 @@ class SubnormalsKept {
   std::uint64_t _Flushing = 0;
 };
 
+// Where a flush can touch an operation: somewhere below 2^-969 in
+// magnitude. With every operand and every result at or above it, nothing
+// subnormal is read or formed:
+//
+//   operation   what keeps subnormals away
+//   a + b       the exact sum is a multiple of the smaller operand's unit,
+//   a - b       at least 2^-1021, so a tiny one cannot occur; so is the
+//               error of the rounded sum that the mode-free back end forms
+//   a * b       results tested; the mode-free back end forms error terms
+//   a / b       only of operands in [2^-485, 2^485), and scales the rest
+//   sqrt(a)     the root of a normal operand is normal; the mode-free back
+//               end scales the operand first
+//
+// Every rounded operation tests its operands and results against it and,
+// where one falls below, computes again inside SubnormalsKept, out of line.
+// The test is a comparison of the high words of the magnitudes as
+// integers: exact whatever flushes (a comparison of doubles reads a
+// subnormal operand as zero under denormals-are-zero) and silent on NaN.
+// Where nothing flushes it is false, and compiled away.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+inline constexpr bool kSubnormalsMayFlush = true;
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the high word of a double is its second");
+#else
+inline constexpr bool kSubnormalsMayFlush = false;
+#endif
+
+// All ones in the high word of each lane whose magnitude is below 2^-969
+// (zeros among them); the low words hold no answer, and SignBitsOf reads
+// only the high words' top bits.
+inline BoundPairBits BelowFlushSafeLanes(BoundPair pair) {
+  using Words = std::int32_t __attribute__((vector_size(16)));
+  constexpr std::int32_t kLeastHighWord = (1023 - 969) << 20;  // of 2^-969
+  const Words magnitudes = (Words)(BitsOf(pair) & BoundPairBits{kMagnitudeBits, kMagnitudeBits});
+  return (BoundPairBits)(magnitudes < Words{0, kLeastHighWord, 0, kLeastHighWord});
+}
+
+// Whether a lane of these pairs is below 2^-969 in magnitude, on every
+// target.
+template <typename... Pairs>
+NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair pair, Pairs... pairs) {
+  return SignBitsOf((BelowFlushSafeLanes(pair) | ... | BelowFlushSafeLanes(pairs))) != 0;
+}
+
+// The same where something may flush; elsewhere false.
+template <typename... Pairs>
+NUXEXP_INTERNAL_ALWAYS_INLINE bool MayMeetFlushing(BoundPair pair, Pairs... pairs) {
+  return kSubnormalsMayFlush && AnyBelowFlushSafe(pair, pairs...);
+}
+
+// `compute()` again with subnormals kept: out of line and cold, for the
+// operations that MayMeetFlushing singles out.
+template <typename Compute>
+__attribute__((noinline, cold)) auto KeepingSubnormals(const Compute& compute) {
+  const SubnormalsKept kept;
+  return compute();
+}
+
 }  // namespace NUXExpPlatform
 
 NUXEXP_END_NAMESPACE

@@ -245,20 +245,25 @@ inline int SignBitsOf(BoundPairBits bits) {
 #endif
 }
 
-// The sign bit of each lane set where the lane holds -0 or a negative
-// finite value, from the bits: one unit added to the exponent field carries
-// into the sign bit exactly when that field is all ones (infinity or NaN).
-//
-//   lane              sign  exponent  sign after +1 unit  and
-//   -0 ... -DBL_MAX   1     < 7FF     1                   1
-//   -inf, -NaN        1     7FF       0                   0
-//   +0 ... +DBL_MAX   0     < 7FF     0                   0
-//   +inf, +NaN        0     7FF       1                   0
-//
-// Integer arithmetic, so -ffinite-math-only cannot assume the answer.
-inline BoundPairBits NegativeFiniteLanes(BoundPair pair) {
-  const BoundPairBits unit = BoundPairBits{0x0010000000000000u, 0x0010000000000000u};
-  return BitsOf(pair) & (BitsOf(pair) + unit);
+// A moderate magnitude is one in [2^-485, 2^485). Products and quotients
+// of moderate operands neither overflow nor come near the subnormal range
+// (they lie in [2^-970, 2^970]), and neither does the difference of two
+// moderate values, a multiple of 2^(-485 - 52) below 2^486 in magnitude:
+// the operators' fast paths take them, and no status flag but inexact
+// rises there. Zeros, subnormals, infinities and NaN are not moderate.
+inline constexpr int kModerateExponent = 485;
+
+// Sign bits set in the lanes that are not moderate, by lane arithmetic
+// alone: with m the magnitude's bits and x = m - 2^52 * 538 (the least
+// moderate exponent field), a lane is moderate exactly where neither x
+// (which wraps below zero) nor x + (2^63 - 2^52 * 970) (970 fields in all)
+// has its sign bit set.
+inline BoundPairBits OutsideModerate(BoundPair v) {
+  constexpr std::uint64_t kLeast = std::uint64_t{1023 - kModerateExponent} << 52;
+  constexpr std::uint64_t kAbove = kSignBit - (std::uint64_t{2 * kModerateExponent} << 52);
+  const BoundPairBits x =
+      (BitsOf(v) & BoundPairBits{kMagnitudeBits, kMagnitudeBits}) - BoundPairBits{kLeast, kLeast};
+  return x | (x + BoundPairBits{kAbove, kAbove});
 }
 
 }  // namespace NUXExpPlatform
@@ -413,11 +418,10 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair LeastCornerProductAtRunTime(BoundPair x,
 #endif
 }
 
-// lower - upper, lane by lane, where only the sign of the result, its
-// zeros and its finiteness are read (whether an operand is ordered with
-// finite bounds): as SubtractAtRunTime rounds it, or in the mode-free back
-// end as cheaply as those allow (NUXExpModeFree::DifferenceSignsDown),
-// which may be finite where rounding down overflows to -inf.
+// lower - upper, lane by lane, where only the sign of the result is read
+// (whether an operand of moderate bounds is ordered): as SubtractAtRunTime
+// rounds it, or in the mode-free back end as cheaply as that allows
+// (NUXExpModeFree::DifferenceSignsDown).
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair SpansAtRunTime(BoundPair lowers, BoundPair uppers) {
 #if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
   return NUXExpModeFree::DifferenceSignsDown(lowers, uppers);

@@ -167,12 +167,20 @@ inline BoundPair MultiplyBothStraddling(BoundPair x, BoundPair y) {
 }
 
 // Any product, by the row of the table that the ordered comparisons give.
-// Out of line and cold: the fast path below takes nearly every product of
-// a filter, and what is inlined into the caller stays small.
-__attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, BoundPair y) {
+inline BoundPair ProductByTable(BoundPair x, BoundPair y) {
   const int row = 3 * SideOf(x[0], x[1]) + SideOf(y[0], y[1]);
   if (row == kBothStraddling) return MultiplyBothStraddling(x, y);
   return MultiplyPicked(x, y, LanesOf(kProductCorners[row]));
+}
+
+// The same out of line and cold, and computed again with subnormals kept
+// where a flush may have touched it: the fast path below takes nearly every
+// product of a filter, and what is inlined into the caller stays small.
+__attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, BoundPair y) {
+  const BoundPair bounds = ProductByTable(x, y);
+  if (__builtin_expect(!NUXExpPlatform::MayMeetFlushing(x, y, bounds), 1)) return bounds;
+  const NUXExpPlatform::SubnormalsKept kept;
+  return ProductByTable(x, y);
 }
 
 // The product of two pairs of bounds. For ordered operands with finite
@@ -181,9 +189,8 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 //   lower = min over the corners of down(a * b)
 //   upper = max over the corners of up(a * b)
 //         = -(min over the corners of down((-a) * b))
-// have the table's values, and can differ from its bits only in the sign
-// of a zero bound (another corner may reach that zero with the other
-// sign). Four packed products form every corner both ways:
+// have the table's values, and where no corner is zero its bits. Four
+// packed products form every corner both ways:
 //
 //   operands               lane 0         lane 1
 //   [xl, -xu] * [yl, yu]   down(xl * yl)  down(-xu * yu)
@@ -192,31 +199,22 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 //   [xu, -xl] * [yu, yl]   down(xu * yu)  down(-xl * yl)
 //
 // and their lane-wise minimum is [lower, -upper], with no branch on the
-// signs. Where an operand is reversed or has a bound that is infinite or
-// NaN, or where a bound of the result is zero, the table decides. The
-// corners that the table would not form can raise the underflow, overflow
-// and inexact flags; the bounds are the table's.
+// signs. That path takes ordered operands whose four bounds are moderate
+// (OutsideModerate), tested before any corner is formed: then no corner is
+// zero, none overflows, underflows or meets a flush, and the corners that
+// the table would not form raise no flag that the table's do not (inexact
+// aside). Every other product is the table's.
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
-  const BoundPair bounds = NegateLane1(LeastCornerProductAtRunTime(x, y));
-  // Lane 0 for x, lane 1 for y: lower - upper, rounded down, is -0 or
-  // below, and not -inf, exactly when the operand is ordered with finite
-  // bounds (or, conservatively, a little less often):
-  //
-  //   operand                           lower - upper
-  //   ordered, finite                   -0 ... -DBL_MAX (-inf past it)
-  //   [+0, -0]                          +0
-  //   reversed, finite                  +min subnormal ... +DBL_MAX
-  //   an infinite bound                 +inf, -inf or NaN
-  //   a NaN bound                       NaN
+  if (__builtin_expect(SignBitsOf(OutsideModerate(x) | OutsideModerate(y)) != 0, 0)) {
+    return MultiplyByTable(x, y);
+  }
+  // Lane 0 for x, lane 1 for y: of moderate bounds, lower - upper, rounded
+  // down, is -0 or below exactly when the operand is ordered.
   const BoundPair spans =
       SpansAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(x, y, 1, 3));
-  // A zero of either sign compares equal to zero whatever the compiler
-  // assumes about zeros; with four finite bounds no NaN is compared.
-  const BoundPairBits zero = (BoundPairBits)(bounds == BoundPair{0.0, 0.0});
-  const BoundPairBits trusted = NegativeFiniteLanes(spans) & ~zero;
-  if (__builtin_expect(SignBitsOf(trusted) != 3, 0)) return MultiplyByTable(x, y);
-  return bounds;
+  if (__builtin_expect(SignBitsOf(BitsOf(spans)) != 3, 0)) return MultiplyByTable(x, y);
+  return NegateLane1(LeastCornerProductAtRunTime(x, y));
 }
 
 // A zero bound of a divisor is divided by as the zero of the divisor's own
@@ -224,6 +222,26 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y)
 // IEEE does would give -inf and an interval that excludes every quotient.
 inline BoundPair DivisorWithZerosOfSide(BoundPair divisor, Side side) {
   return NUXExpPlatform::WithZerosOf(divisor, side == kNonpositive);
+}
+
+// [xl + yl, (-xu) + (-yu)], lane 1 negated back: IEEE defines a - b as
+// a + (-b), so lane 1 is down((-xu) - yu), rounded once.
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair SumBounds(BoundPair x, BoundPair y) {
+  using namespace NUXExpPlatform;
+  return NegateLane1(AddAtRunTime(NegateLane1(x), NegateLane1(y)));
+}
+
+// [xl - yu, yl - xu], lane 1 negated back.
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair DifferenceBounds(BoundPair x, BoundPair y) {
+  using namespace NUXExpPlatform;
+  return NegateLane1(
+      SubtractAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(y, x, 1, 3)));
+}
+
+// The quotient by a divisor on one side of zero, by the row of the table.
+inline BoundPair QuotientBounds(BoundPair x, BoundPair y, Side divisorSide) {
+  const int row = 3 * divisorSide + SideOf(x[0], x[1]);
+  return DividePicked(x, DivisorWithZerosOfSide(y, divisorSide), LanesOf(kQuotientCorners[row]));
 }
 
 }  // namespace NUXExpIntervalDetail
@@ -243,11 +261,12 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInt
   using namespace NUXExpPlatform;
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
-  // [xl + yl, (-xu) + (-yu)]: IEEE defines a - b as a + (-b), so lane 1 is
-  // down((-xu) - yu), rounded once.
   const OperandBounds operands = BoundsOf(*this, y);
-  const BoundPair sum = AddAtRunTime(NegateLane1(operands.x), NegateLane1(operands.y));
-  const BoundPair bounds = NegateLane1(sum);
+  const BoundPair x = operands.x, v = operands.y;
+  BoundPair bounds = SumBounds(x, v);
+  if (__builtin_expect(MayMeetFlushing(x, v), 0)) {
+    bounds = KeepingSubnormals([&] { return SumBounds(x, v); });
+  }
   StoreBounds(*this, bounds);
   return *this;
 }
@@ -256,12 +275,12 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInt
   using namespace NUXExpPlatform;
   using namespace NUXExpIntervalDetail;
   MakeRoundingTowardMinusInfinity();
-  // [xl - yu, yl - xu]
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair x = operands.x, v = operands.y;
-  const BoundPair difference =
-      SubtractAtRunTime(__builtin_shufflevector(x, v, 0, 2), __builtin_shufflevector(v, x, 1, 3));
-  const BoundPair bounds = NegateLane1(difference);
+  BoundPair bounds = DifferenceBounds(x, v);
+  if (__builtin_expect(MayMeetFlushing(x, v), 0)) {
+    bounds = KeepingSubnormals([&] { return DifferenceBounds(x, v); });
+  }
   StoreBounds(*this, bounds);
   return *this;
 }
@@ -290,9 +309,10 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
     StoreBounds(*this, BoundPair{DivideByZeroAtRunTime(-1.0), -DivideByZeroAtRunTime(-1.0)});
     return *this;
   }
-  const int row = 3 * divisorSide + SideOf(x[0], x[1]);
-  const BoundPair bounds =
-      DividePicked(x, DivisorWithZerosOfSide(v, divisorSide), LanesOf(kQuotientCorners[row]));
+  BoundPair bounds = QuotientBounds(x, v, divisorSide);
+  if (__builtin_expect(MayMeetFlushing(x, v, bounds), 0)) {
+    bounds = KeepingSubnormals([&] { return QuotientBounds(x, v, divisorSide); });
+  }
   StoreBounds(*this, bounds);
   return *this;
 }

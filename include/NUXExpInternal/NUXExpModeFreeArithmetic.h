@@ -81,7 +81,6 @@ Value Hidden(Value value) {
   return value;
 }
 
-constexpr std::uint64_t kMagnitudeBits = ~kSignBit;
 constexpr std::uint64_t kMaxFiniteBits = 0x7FEFFFFFFFFFFFFFu;
 
 inline bool IsFiniteBits(std::uint64_t bits) { return (bits & kMagnitudeBits) < kInfinityBits; }
@@ -268,11 +267,11 @@ NUXEXP_MODE_FREE_INLINE double AddDown(double a, double b) {
   return DownGivenError(n, Hidden(small - Hidden(n - large)));
 }
 
-// |x| in [2^-485, 2^485): Dekker's product of two such values is exact as
-// it stands, since nothing overflows and the error, a multiple of
-// 2^(-485 - 52) squared, is above the subnormal range.
+// |x| in [2^-485, 2^485) (see OutsideModerate): Dekker's product of two
+// such values is exact as it stands, since nothing overflows and the error,
+// a multiple of 2^(-485 - 52) squared, is above the subnormal range.
 inline bool IsModerate(std::uint64_t bits) {
-  return ((bits & kMagnitudeBits) >> 52) - (1023 - 485) < 2 * 485;
+  return ((bits & kMagnitudeBits) >> 52) - (1023 - kModerateExponent) < 2 * kModerateExponent;
 }
 
 NUXEXP_MODE_FREE_INLINE double MultiplyDown(double a, double b) {
@@ -374,19 +373,6 @@ NUXEXP_MODE_FREE_INLINE BoundPair DifferenceSignsDown(BoundPair a, BoundPair b) 
   HideFromOptimizer(a, b);
   const BoundPair n = Hidden(a - b);
   return WithDownwardZeroSign(n, n, a, NegateBoth(b));
-}
-
-// Sign bits set in the lanes that are not moderate (IsModerate), by lane
-// arithmetic alone: with m the magnitude's bits and x = m - 2^52 * 538 (the
-// least moderate exponent field), a lane is moderate exactly where neither
-// x (which wraps below zero) nor x + (2^63 - 2^52 * 970) (970 fields in
-// all) has its sign bit set.
-NUXEXP_MODE_FREE_INLINE BoundPairBits OutsideModerate(BoundPair v) {
-  constexpr std::uint64_t kLeast = std::uint64_t{1023 - 485} << 52;
-  constexpr std::uint64_t kAbove = kSignBit - (std::uint64_t{2 * 485} << 52);
-  const BoundPairBits x =
-      (BitsOf(v) & BoundPairBits{kMagnitudeBits, kMagnitudeBits}) - BoundPairBits{kLeast, kLeast};
-  return x | (x + BoundPairBits{kAbove, kAbove});
 }
 
 // Lane by lane, the one of c and d whose product with v is the lesser, for
