@@ -22,7 +22,7 @@ for line in sys.stdin:
     m = re.match(r"^[0-9a-f]+ <(.*)>:$", line)
     if m:
         # Header-only code built for more than the baseline has a namespace
-        # of its instruction set (NUXExpIsa<levels>) below its form's.
+        # of its instruction set (NUXExpIsa<levels>) below that of its form.
         name = re.sub(r"NUXExpIsa[0-9]+::", "", m.group(1))
         functions[name] = []
         continue
