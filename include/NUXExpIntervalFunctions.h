@@ -19,35 +19,19 @@
 
 NUXEXP_BEGIN_NAMESPACE
 
-// The tightest enclosure of the squares: classified as the product
-// classifies (nonnegative if lower >= 0, else nonpositive if upper <= 0,
-// else straddling),
-//   nonnegative   [down(xl * xl), up(xu * xu)]
-//   nonpositive   [down(xu * xu), up(xl * xl)]
-//   straddling    [+0, larger(up(xl * xl), up(xu * xu))]
-// with up(a * a) = -down((-a) * a), and larger(p, q) p when p > q, else q.
-// Reversed, infinite and NaN bounds run through the same rows.
-inline NUXExpInterval Square(const NUXExpInterval& x) {
+namespace NUXExpIntervalFunctionsDetail {
+
+// [a, -b] * [a, b] = [down(a * a), -up(b * b)], a the bound nearer zero.
+inline NUXExpPlatform::BoundPair SquaresOfOneSide(NUXExpPlatform::BoundPair ab) {
   using namespace NUXExpPlatform;
-  MakeRoundingTowardMinusInfinity();
-  double xl = x.LowerBound(), xu = x.UpperBound();
-  HideFromOptimizer(xl, xu);
-  if (IsAtLeastZero(xl) || IsAtMostZero(xu)) {
-    // [a, -b] * [a, b] = [down(a * a), -up(b * b)], a the bound nearer zero.
-    const BoundPair ab = IsAtLeastZero(xl) ? BoundPair{xl, xu} : BoundPair{xu, xl};
-    const auto squares = [ab] { return NegateLane1(MultiplyAtRunTime(NegateLane1(ab), ab)); };
-    BoundPair bounds = squares();
-    if (__builtin_expect(MayMeetFlushing(ab, bounds), 0)) bounds = KeepingSubnormals(squares);
-    return NUXExpInterval(bounds[0], bounds[1]);
-  }
-  const BoundPair bounds = BoundPair{xl, xu};
-  const auto ups = [bounds] { return NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds)); };
-  BoundPair squares = ups();
-  if (__builtin_expect(MayMeetFlushing(bounds, squares), 0)) squares = KeepingSubnormals(ups);
-  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(squares[0], squares[1]));
+  return NegateLane1(MultiplyAtRunTime(NegateLane1(ab), ab));
 }
 
-namespace NUXExpIntervalFunctionsDetail {
+// [up(xl * xl), up(xu * xu)].
+inline NUXExpPlatform::BoundPair SquaresRoundedUp(NUXExpPlatform::BoundPair bounds) {
+  using namespace NUXExpPlatform;
+  return NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds));
+}
 
 // [down(sqrt(l)), up(sqrt(u))]. up(sqrt(u)) is s = down(sqrt(u)) when
 // s * s = u exactly, else the next double above s; down(s * s) < u tells
@@ -66,6 +50,37 @@ inline NUXExpPlatform::BoundPair RootBounds(double l, double u, bool scaled) {
 }
 
 }  // namespace NUXExpIntervalFunctionsDetail
+
+// The tightest enclosure of the squares: classified as the product
+// classifies (nonnegative if lower >= 0, else nonpositive if upper <= 0,
+// else straddling),
+//   nonnegative   [down(xl * xl), up(xu * xu)]
+//   nonpositive   [down(xu * xu), up(xl * xl)]
+//   straddling    [+0, larger(up(xl * xl), up(xu * xu))]
+// with up(a * a) = -down((-a) * a), and larger(p, q) p when p > q, else q.
+// Reversed, infinite and NaN bounds run through the same rows.
+inline NUXExpInterval Square(const NUXExpInterval& x) {
+  using namespace NUXExpPlatform;
+  using NUXExpIntervalFunctionsDetail::SquaresOfOneSide;
+  using NUXExpIntervalFunctionsDetail::SquaresRoundedUp;
+  MakeRoundingTowardMinusInfinity();
+  double xl = x.LowerBound(), xu = x.UpperBound();
+  HideFromOptimizer(xl, xu);
+  if (IsAtLeastZero(xl) || IsAtMostZero(xu)) {
+    const BoundPair ab = IsAtLeastZero(xl) ? BoundPair{xl, xu} : BoundPair{xu, xl};
+    BoundPair bounds = SquaresOfOneSide(ab);
+    if (__builtin_expect(MayMeetFlushing(ab, bounds), 0)) {
+      bounds = KeepingSubnormals<SquaresOfOneSide>(ab);
+    }
+    return NUXExpInterval(bounds[0], bounds[1]);
+  }
+  const BoundPair bounds = BoundPair{xl, xu};
+  BoundPair ups = SquaresRoundedUp(bounds);
+  if (__builtin_expect(MayMeetFlushing(bounds, ups), 0)) {
+    ups = KeepingSubnormals<SquaresRoundedUp>(bounds);
+  }
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(ups[0], ups[1]));
+}
 
 // The tightest enclosure of the square roots of the part of x at or above
 // zero:
@@ -86,9 +101,8 @@ inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
   using NUXExpIntervalFunctionsDetail::RootBounds;
   const double l = IsBelowZero(xl) ? 0.0 : xl;
   if (__builtin_expect(AnyBelowFlushSafe(BoundPair{l, xu}), 0)) {
-    const BoundPair bounds = KeepingSubnormals([l, xu] {
-      return RootBounds(l, xu, AnyBelowFlushSafe(BoundPair{xu, xu}));
-    });
+    const BoundPair bounds =
+        KeepingSubnormals<RootBounds>(l, xu, AnyBelowFlushSafe(BoundPair{xu, xu}));
     return NUXExpInterval(bounds[0], bounds[1]);
   }
   const BoundPair bounds = RootBounds(l, xu, false);

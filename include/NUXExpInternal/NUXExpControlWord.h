@@ -287,46 +287,43 @@ class SubnormalsKept {
 //
 // Every rounded operation tests its operands and results against it and,
 // where one falls below, computes again inside SubnormalsKept, out of line.
-// The test is a comparison of the high words of the magnitudes as
-// integers: exact whatever flushes (a comparison of doubles reads a
-// subnormal operand as zero under denormals-are-zero) and silent on NaN.
+// The test is on the high words of the magnitudes (MagnitudeWordsOf).
 // Where nothing flushes it is false, and compiled away.
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
 inline constexpr bool kSubnormalsMayFlush = true;
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the high word of a double is its second");
 #else
 inline constexpr bool kSubnormalsMayFlush = false;
 #endif
 
-// All ones in the high word of each lane whose magnitude is below 2^-969
-// (zeros among them); the low words hold no answer, and SignBitsOf reads
-// only the high words' top bits.
-inline BoundPairBits BelowFlushSafeLanes(BoundPair pair) {
-  using Words = std::int32_t __attribute__((vector_size(16)));
-  constexpr std::int32_t kLeastHighWord = (1023 - 969) << 20;  // of 2^-969
-  const Words magnitudes = (Words)(BitsOf(pair) & BoundPairBits{kMagnitudeBits, kMagnitudeBits});
-  return (BoundPairBits)(magnitudes < Words{0, kLeastHighWord, 0, kLeastHighWord});
+// Whether a bound of these pairs is below 2^-969 in magnitude, on every
+// target: m - (the high word of 2^-969) is negative.
+inline HighWords BelowFlushSafe(HighWords magnitudes) { return magnitudes - ((1023 - 969) << 20); }
+NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair a, BoundPair b) {
+  return AnySignBit(BelowFlushSafe(MagnitudeWordsOf(a, b)));
 }
-
-// Whether a lane of these pairs is below 2^-969 in magnitude, on every
-// target.
-template <typename... Pairs>
-NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair pair, Pairs... pairs) {
-  return SignBitsOf((BelowFlushSafeLanes(pair) | ... | BelowFlushSafeLanes(pairs))) != 0;
+NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair a) {
+  return AnyBelowFlushSafe(a, a);
+}
+NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair a, BoundPair b, BoundPair c) {
+  return AnySignBit(BelowFlushSafe(MagnitudeWordsOf(a, b)) |
+                    BelowFlushSafe(MagnitudeWordsOf(c, c)));
 }
 
 // The same where something may flush; elsewhere false.
 template <typename... Pairs>
-NUXEXP_INTERNAL_ALWAYS_INLINE bool MayMeetFlushing(BoundPair pair, Pairs... pairs) {
-  return kSubnormalsMayFlush && AnyBelowFlushSafe(pair, pairs...);
+NUXEXP_INTERNAL_ALWAYS_INLINE bool MayMeetFlushing(Pairs... pairs) {
+  return kSubnormalsMayFlush && AnyBelowFlushSafe(pairs...);
 }
 
-// `compute()` again with subnormals kept: out of line and cold, for the
-// operations that MayMeetFlushing singles out.
-template <typename Compute>
-__attribute__((noinline, cold)) auto KeepingSubnormals(const Compute& compute) {
+// `compute(operands...)` again with subnormals kept: out of line and cold,
+// for the operations that MayMeetFlushing singles out. The operands are
+// passed by value, in registers: a lambda that captured them by reference
+// would make the caller keep them in memory on the fast path too.
+//   KeepingSubnormals<SumBounds>(x, y)
+template <auto compute, typename... Operands>
+__attribute__((noinline, cold)) auto KeepingSubnormals(Operands... operands) {
   const SubnormalsKept kept;
-  return compute();
+  return compute(operands...);
 }
 
 }  // namespace NUXExpPlatform

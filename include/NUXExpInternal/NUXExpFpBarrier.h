@@ -245,6 +245,44 @@ inline int SignBitsOf(BoundPairBits bits) {
 #endif
 }
 
+// The high words of four bounds as 32-bit integers, a's lanes then b's:
+// sign, exponent and the top 20 bits of the fraction of each. A test of a
+// magnitude's range needs no more, and takes one instruction for all four;
+// being integer arithmetic, it raises no flag, reads a subnormal as what it
+// is whatever the caller's denormals-are-zero, and cannot be assumed away
+// by -ffinite-math-only.
+using HighWords = std::int32_t __attribute__((vector_size(16)));
+inline HighWords MagnitudeWordsOf(BoundPair a, BoundPair b) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const HighWords words = __builtin_shufflevector((HighWords)a, (HighWords)b, 1, 3, 5, 7);
+#else
+  const HighWords words = __builtin_shufflevector((HighWords)a, (HighWords)b, 0, 2, 4, 6);
+#endif
+  return words & 0x7FFFFFFF;
+}
+
+// The sign bits of the four words: bit i from word i.
+inline int SignBitsOf(HighWords words) {
+#if defined(__SSE2__)
+  using Floats = float __attribute__((vector_size(16)));
+  return __builtin_ia32_movmskps((Floats)words);
+#else
+  const auto bit = [&](int i) {
+    return static_cast<int>(static_cast<std::uint32_t>(words[i]) >> 31) << i;
+  };
+  return bit(0) | bit(1) | bit(2) | bit(3);
+#endif
+}
+
+// Whether any of the four words has its sign bit set.
+inline bool AnySignBit(HighWords words) {
+#if defined(__SSE2__)
+  return SignBitsOf(words) != 0;
+#else
+  return ((words[0] | words[1]) | (words[2] | words[3])) < 0;
+#endif
+}
+
 // A moderate magnitude is one in [2^-485, 2^485). Products and quotients
 // of moderate operands neither overflow nor come near the subnormal range
 // (they lie in [2^-970, 2^970]), and neither does the difference of two
@@ -253,17 +291,25 @@ inline int SignBitsOf(BoundPairBits bits) {
 // rises there. Zeros, subnormals, infinities and NaN are not moderate.
 inline constexpr int kModerateExponent = 485;
 
-// Sign bits set in the lanes that are not moderate, by lane arithmetic
-// alone: with m the magnitude's bits and x = m - 2^52 * 538 (the least
-// moderate exponent field), a lane is moderate exactly where neither x
-// (which wraps below zero) nor x + (2^63 - 2^52 * 970) (970 fields in all)
-// has its sign bit set.
-inline BoundPairBits OutsideModerate(BoundPair v) {
-  constexpr std::uint64_t kLeast = std::uint64_t{1023 - kModerateExponent} << 52;
-  constexpr std::uint64_t kAbove = kSignBit - (std::uint64_t{2 * kModerateExponent} << 52);
-  const BoundPairBits x =
-      (BitsOf(v) & BoundPairBits{kMagnitudeBits, kMagnitudeBits}) - BoundPairBits{kLeast, kLeast};
-  return x | (x + BoundPairBits{kAbove, kAbove});
+// Whether a bound of a or b is not moderate. With m a magnitude's high
+// word, m is moderate exactly where m - least, as an unsigned word, is
+// below the count of moderate words; 2^31 added to both sides makes that a
+// comparison of signed words, the only kind SSE2 has:
+//
+//   m                       m - least + 2^31 (as signed)   moderate?
+//   below 2^-485            0 ... 2^31 - 1                 no
+//   moderate                -2^31 ... end - 1              yes, < end
+//   2^485 and above         end and above                  no
+//
+// with end = -2^31 + count.
+inline bool AnyOutsideModerate(BoundPair a, BoundPair b) {
+  using Unsigned = std::uint32_t __attribute__((vector_size(16)));
+  constexpr std::uint32_t kLeast = std::uint32_t{1023 - kModerateExponent} << 20;
+  constexpr std::uint32_t kCount = std::uint32_t{2 * kModerateExponent} << 20;
+  constexpr std::uint32_t kBias = 0x80000000u - kLeast;
+  constexpr std::int32_t kEnd = static_cast<std::int32_t>(kCount) - 0x7FFFFFFF - 1;
+  const Unsigned biased = (Unsigned)MagnitudeWordsOf(a, b) + kBias;
+  return SignBitsOf((HighWords)((HighWords)biased < kEnd)) != 0xF;
 }
 
 }  // namespace NUXExpPlatform

@@ -200,15 +200,13 @@ __attribute__((noinline, cold)) inline BoundPair MultiplyByTable(BoundPair x, Bo
 //
 // and their lane-wise minimum is [lower, -upper], with no branch on the
 // signs. That path takes ordered operands whose four bounds are moderate
-// (OutsideModerate), tested before any corner is formed: then no corner is
+// (AnyOutsideModerate), tested before any corner is formed: then no corner is
 // zero, none overflows, underflows or meets a flush, and the corners that
 // the table would not form raise no flag that the table's do not (inexact
 // aside). Every other product is the table's.
 NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y) {
   using namespace NUXExpPlatform;
-  if (__builtin_expect(SignBitsOf(OutsideModerate(x) | OutsideModerate(y)) != 0, 0)) {
-    return MultiplyByTable(x, y);
-  }
+  if (__builtin_expect(AnyOutsideModerate(x, y), 0)) return MultiplyByTable(x, y);
   // Lane 0 for x, lane 1 for y: of moderate bounds, lower - upper, rounded
   // down, is -0 or below exactly when the operand is ordered.
   const BoundPair spans =
@@ -231,11 +229,12 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair SumBounds(BoundPair x, BoundPair y) {
   return NegateLane1(AddAtRunTime(NegateLane1(x), NegateLane1(y)));
 }
 
-// [xl - yu, yl - xu], lane 1 negated back.
-NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair DifferenceBounds(BoundPair x, BoundPair y) {
+// [xl - yu, yl - xu] from the minuends [xl, yl] and the subtrahends
+// [yu, xu], lane 1 negated back.
+NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair DifferenceBounds(BoundPair minuends,
+                                                         BoundPair subtrahends) {
   using namespace NUXExpPlatform;
-  return NegateLane1(
-      SubtractAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(y, x, 1, 3)));
+  return NegateLane1(SubtractAtRunTime(minuends, subtrahends));
 }
 
 // The quotient by a divisor on one side of zero, by the row of the table.
@@ -263,10 +262,9 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator+=(const NUXExpInt
   MakeRoundingTowardMinusInfinity();
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair x = operands.x, v = operands.y;
-  BoundPair bounds = SumBounds(x, v);
-  if (__builtin_expect(MayMeetFlushing(x, v), 0)) {
-    bounds = KeepingSubnormals([&] { return SumBounds(x, v); });
-  }
+  const BoundPair bounds = __builtin_expect(MayMeetFlushing(x, v), 0)
+                               ? KeepingSubnormals<SumBounds>(x, v)
+                               : SumBounds(x, v);
   StoreBounds(*this, bounds);
   return *this;
 }
@@ -277,10 +275,13 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator-=(const NUXExpInt
   MakeRoundingTowardMinusInfinity();
   const OperandBounds operands = BoundsOf(*this, y);
   const BoundPair x = operands.x, v = operands.y;
-  BoundPair bounds = DifferenceBounds(x, v);
-  if (__builtin_expect(MayMeetFlushing(x, v), 0)) {
-    bounds = KeepingSubnormals([&] { return DifferenceBounds(x, v); });
-  }
+  // Tested as they are subtracted: the same four bounds, and no more
+  // shuffles.
+  const BoundPair minuends = __builtin_shufflevector(x, v, 0, 2);
+  const BoundPair subtrahends = __builtin_shufflevector(v, x, 1, 3);
+  const BoundPair bounds = __builtin_expect(MayMeetFlushing(minuends, subtrahends), 0)
+                               ? KeepingSubnormals<DifferenceBounds>(minuends, subtrahends)
+                               : DifferenceBounds(minuends, subtrahends);
   StoreBounds(*this, bounds);
   return *this;
 }
@@ -311,7 +312,7 @@ NUXEXP_ROUNDED_INLINE NUXExpInterval& NUXExpInterval::operator/=(const NUXExpInt
   }
   BoundPair bounds = QuotientBounds(x, v, divisorSide);
   if (__builtin_expect(MayMeetFlushing(x, v, bounds), 0)) {
-    bounds = KeepingSubnormals([&] { return QuotientBounds(x, v, divisorSide); });
+    bounds = KeepingSubnormals<QuotientBounds>(x, v, divisorSide);
   }
   StoreBounds(*this, bounds);
   return *this;

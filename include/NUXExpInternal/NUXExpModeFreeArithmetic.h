@@ -267,7 +267,7 @@ NUXEXP_MODE_FREE_INLINE double AddDown(double a, double b) {
   return DownGivenError(n, Hidden(small - Hidden(n - large)));
 }
 
-// |x| in [2^-485, 2^485) (see OutsideModerate): Dekker's product of two
+// |x| in [2^-485, 2^485) (see AnyOutsideModerate): Dekker's product of two
 // such values is exact as it stands, since nothing overflows and the error,
 // a multiple of 2^(-485 - 52) squared, is above the subnormal range.
 inline bool IsModerate(std::uint64_t bits) {
@@ -403,7 +403,7 @@ NUXEXP_MODE_FREE_INLINE BoundPair LesserFactor(BoundPair v, BoundPair c, BoundPa
 // d c's, so x and y are all there is to test. Elsewhere it returns false,
 // `least` untouched, and the corners are rounded one by one.
 NUXEXP_MODE_FREE_INLINE bool LeastProductDown(BoundPair x, BoundPair y, BoundPair& least) {
-  if (SignBitsOf(OutsideModerate(x) | OutsideModerate(y)) != 0) return false;
+  if (AnyOutsideModerate(x, y)) return false;
   BoundPair a, b, c, d;
   FormCornerOperands(x, y, a, b, c, d);
   HideFromOptimizer(a, b, c, d);
