@@ -49,10 +49,13 @@ constexpr int kSqrtRows = 3;
 
 inline const char* const kSideNames[3] = {"nonnegative", "nonpositive", "straddling"};
 
-// Ordered IEEE comparisons, in this order: NaN fails both tests.
+// Ordered IEEE comparisons, in this order: NaN fails both tests. Every
+// comparison here is a quiet one (std::isless and its kin; g++ compiles a < b
+// to one that raises the invalid flag on NaN), so that the status flags that a
+// reference operation raises are those of its rounded operations alone.
 inline int SideOf(Bounds z) {
-  if (z.lower >= 0) return 0;
-  if (z.upper <= 0) return 1;
+  if (std::isgreaterequal(z.lower, 0.0)) return 0;
+  if (std::islessequal(z.upper, 0.0)) return 1;
   return 2;
 }
 
@@ -124,7 +127,7 @@ inline Result Multiply(Bounds x, Bounds y) {
     default: {  // both straddling: ties and NaN take the second candidate
       const double p = Down(xu, '*', yl), q = Down(xl, '*', yu);
       const double r = Up(xl, '*', yl), s = Up(xu, '*', yu);
-      return {{p < q ? p : q, r > s ? r : s}, row};
+      return {{std::isless(p, q) ? p : q, std::isgreater(r, s) ? r : s}, row};
     }
   }
 }
@@ -166,7 +169,7 @@ inline Result Square(Bounds x) {
       return {{Down(xu, '*', xu), Up(xl, '*', xl)}, 1};
     default: {
       const double p = Up(xl, '*', xl), q = Up(xu, '*', xu);
-      return {{0.0, p > q ? p : q}, 2};
+      return {{0.0, std::isgreater(p, q) ? p : q}, 2};
     }
   }
 }
@@ -178,7 +181,7 @@ inline Result Square(Bounds x) {
 inline double HiddenSqrt(double a) { return Hidden(std::sqrt(Hidden(a))); }
 
 inline Result Sqrt(Bounds x) {
-  if (x.upper < 0) {
+  if (std::isless(x.upper, 0.0)) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     return {{nan, nan}, 0};
   }
@@ -186,23 +189,24 @@ inline Result Sqrt(Bounds x) {
   using NUXExpPlatform::NUXExpModeFree::SqrtRounded;
   // The zero hidden too: built by clang 14 for wasm32, "l < 0 ? 0.0 : l"
   // gave +0 for a lower bound of -0 in this test (not in a program alone).
-  const double lower = Hidden(SqrtRounded(Hidden(x.lower < 0 ? Hidden(0.0) : x.lower), false));
+  const double lower =
+      Hidden(SqrtRounded(Hidden(std::isless(x.lower, 0.0) ? Hidden(0.0) : x.lower), false));
   const double upper = Hidden(SqrtRounded(Hidden(x.upper), true));
 #else
-  const double lower = HiddenSqrt(x.lower < 0 ? 0.0 : x.lower);
+  const double lower = HiddenSqrt(std::isless(x.lower, 0.0) ? 0.0 : x.lower);
   std::fesetround(FE_UPWARD);
   const double upper = HiddenSqrt(x.upper);
   std::fesetround(FE_DOWNWARD);
 #endif
-  return {{lower, upper}, x.lower < 0 ? 1 : 2};
+  return {{lower, upper}, std::isless(x.lower, 0.0) ? 1 : 2};
 }
 
 // The exact functions, in any mode. The smaller of p and q is p when p < q
 // and q otherwise, the larger p when p > q and q otherwise.
 inline Bounds Negate(Bounds x) { return {-x.upper, -x.lower}; }
 
-inline double Smaller(double p, double q) { return p < q ? p : q; }
-inline double Larger(double p, double q) { return p > q ? p : q; }
+inline double Smaller(double p, double q) { return std::isless(p, q) ? p : q; }
+inline double Larger(double p, double q) { return std::isgreater(p, q) ? p : q; }
 
 inline Result Abs(Bounds x) {
   switch (SideOf(x)) {
