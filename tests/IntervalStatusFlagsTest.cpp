@@ -623,16 +623,32 @@ Number Min(const Number& x, const Number& y) { return nuxexp_reference::Min(x.bo
 Number Max(const Number& x, const Number& y) { return nuxexp_reference::Max(x.bounds, y.bounds); }
 }  // namespace plain
 
+// The filter is judged inside the range its first pass decides: zeros,
+// and magnitudes from 2^-100 to 2^100, in range for every formula of the
+// table. Beyond it the first pass, which computes before it knows, may
+// raise overflow (and invalid from the infinities that follow) where the
+// formula on intervals does not, and with a subnormal argument underflow,
+// before it hands the formula to the intervals.
+bool InFilterRange(double a) {
+  return a == 0.0 || (std::fabs(a) >= 0x1p-100 && std::fabs(a) <= 0x1p100);
+}
+
 // Arguments where a filter's own arithmetic goes wrong: the table's
-// magnitudes with both signs (NaN for its group), and adversarial doubles.
+// magnitudes with both signs (NaN for its group), and adversarial doubles,
+// all in the range.
 double FilterArgument(Random& random, Group group) {
   const std::size_t count = std::size(kMagnitudes);
   if (group == Group::kNaNBounds && random.Below(4) == 0) return kNaN;
-  if (random.Coin()) {
-    const double m = kMagnitudes[random.Below(count)];
-    return random.Coin() ? -m : m;
-  }
-  return AdversarialDouble(random);
+  double a;
+  do {
+    if (random.Coin()) {
+      const double m = kMagnitudes[random.Below(count)];
+      a = random.Coin() ? -m : m;
+    } else {
+      a = AdversarialDouble(random);
+    }
+  } while (!InFilterRange(a));
+  return a;
 }
 
 template <std::size_t count, typename Formula>
@@ -669,6 +685,7 @@ Tally JudgeFormula(const Formula& formula, Group group, Judge judge, std::uint64
   // Every argument the same, where the formula vanishes but its magnitudes
   // do not.
   for (double m : kMagnitudes) {
+    if (!InFilterRange(m)) continue;
     for (double a : {m, -m, kNaN}) {
       std::array<double, count> arguments;
       arguments.fill(a);

@@ -289,21 +289,26 @@ inline NUXExpBoundedDouble Abs(const NUXExpBoundedDouble& a) {
   return NUXExpBoundedDouble(PairOf(BitsOf(a._ValueAndMagnitude) & noSign), a._Shape);
 }
 
-// The value chosen by a plain comparison, and the larger magnitude. Within
-// the range no operand is NaN or infinite, so the caller's flags cannot
-// change the choice; outside it the result is not used.
+// The value chosen by a comparison, and the larger magnitude. Within the
+// range no operand is NaN or infinite; outside it the result is not used.
+// The comparisons are on the bits: a comparison of doubles raises the
+// invalid flag on a NaN, which the formula on intervals may not raise.
 inline NUXExpBoundedDouble Min(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  using NUXExpPlatform::IsBelow;
   const double va = a.Value(), vb = b.Value();
   const double ma = a._ValueAndMagnitude[1], mb = b._ValueAndMagnitude[1];
-  return NUXExpBoundedDouble(NUXExpPlatform::BoundPair{va < vb ? va : vb, ma > mb ? ma : mb},
-                             NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
+  return NUXExpBoundedDouble(
+      NUXExpPlatform::BoundPair{IsBelow(va, vb) ? va : vb, IsBelow(mb, ma) ? ma : mb},
+      NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
 }
 
 inline NUXExpBoundedDouble Max(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
+  using NUXExpPlatform::IsBelow;
   const double va = a.Value(), vb = b.Value();
   const double ma = a._ValueAndMagnitude[1], mb = b._ValueAndMagnitude[1];
-  return NUXExpBoundedDouble(NUXExpPlatform::BoundPair{va > vb ? va : vb, ma > mb ? ma : mb},
-                             NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
+  return NUXExpBoundedDouble(
+      NUXExpPlatform::BoundPair{IsBelow(vb, va) ? va : vb, IsBelow(mb, ma) ? ma : mb},
+      NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
 }
 
 // The conditions of the derivation above, in the order it states them.
