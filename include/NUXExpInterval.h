@@ -26,12 +26,14 @@
 #include "NUXExpInternal/NUXExpBitComparisons.h"
 #include "NUXExpInternal/NUXExpRegisterClasses.h"
 
-// Result of NUXExpInterval::Sign().
+// Result of NUXExpInterval::Sign(), by the test named (Sign() says how a
+// NaN bound is taken).
 enum NUXExpSign_t : std::int32_t {
-  NUXExpNegative = -1,      // every value is below zero
-  NUXExpZero = 0,           // the interval is exactly [0, 0] (either zero)
-  NUXExpPositive = 1,       // every value is above zero
-  NUXExpUndetermined = -2,  // touches or contains zero, or a NaN bound
+  NUXExpNegative = -1,      // upper < 0: every value is below zero
+  NUXExpZero = 0,           // both bounds zero: exactly [0, 0] (either zero)
+  NUXExpPositive = 1,       // lower > 0: every value is above zero
+  NUXExpUndetermined = -2,  // none of those: the interval touches or contains
+                            // zero, or a bound that a test needs is NaN
 };
 
 NUXEXP_BEGIN_NAMESPACE
@@ -74,9 +76,15 @@ class NUXEXP_API NUXExpInterval {
   bool IsZero() const;
 
   // The first that holds of: lower > 0 (Positive), upper < 0 (Negative),
-  // both bounds zero (Zero); otherwise Undetermined.
-  //   NUXExpInterval(-3, -1).Sign()   // NUXExpNegative
-  //   NUXExpInterval(-1, 1).Sign()    // NUXExpUndetermined
+  // both bounds zero (Zero); otherwise Undetermined. A NaN bound fails each
+  // test it takes part in, and only those: Positive looks at the lower bound
+  // alone and Negative at the upper one alone, so a NaN in the other bound
+  // does not make the answer Undetermined.
+  //   NUXExpInterval(-3, -1).Sign()    // NUXExpNegative
+  //   NUXExpInterval(-1, 1).Sign()     // NUXExpUndetermined
+  //   NUXExpInterval(1, NaN).Sign()    // NUXExpPositive
+  //   NUXExpInterval(NaN, 1).Sign()    // NUXExpUndetermined
+  //   NUXExpInterval(0, NaN).Sign()    // NUXExpUndetermined
   NUXExpSign_t Sign() const;
 
   // [-upper, -lower]: exact, so the rounding mode is neither read nor changed.
