@@ -25,8 +25,14 @@ NUXEXP_BEGIN_NAMESPACE
 //   nonnegative   [down(xl * xl), up(xu * xu)]
 //   nonpositive   [down(xu * xu), up(xl * xl)]
 //   straddling    [+0, larger(up(xl * xl), up(xu * xu))]
-// with up(a * a) = -down((-a) * a), and larger(p, q) p when p > q, else q.
-// Reversed, infinite and NaN bounds run through the same rows.
+// with up(a * a) = -down((-a) * a), and larger(p, q) as the exact
+// functions take it (NUXExpInterval.h): p when p > q, else q, and NaN when
+// either is. Reversed, infinite and NaN bounds run through the same rows.
+// A NaN bound fails the tests of the first two rows, so it is never the one
+// squared into the lower bound: the lower bound stays a number, and the
+// upper bound, which depends on it, is NaN.
+//   Square(NUXExpInterval(5, NaN))   // [25, NaN]
+//   Square(NUXExpInterval(NaN, 5))   // [0, NaN]
 inline NUXExpInterval Square(const NUXExpInterval& x) {
   using namespace NUXExpPlatform;
   MakeRoundingTowardMinusInfinity();
@@ -40,7 +46,7 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
   }
   const BoundPair bounds = BoundPair{xl, xu};
   const BoundPair ups = NegateBoth(MultiplyAtRunTime(NegateBoth(bounds), bounds));
-  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(ups[0], ups[1]));
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::LargerOrNaN(ups[0], ups[1]));
 }
 
 // The tightest enclosure of the square roots of the part of x at or above
@@ -49,8 +55,10 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
 //   otherwise         [down(sqrt(l)), up(sqrt(xu))], l = +0 if lower < 0,
 //                     else lower
 // Both comparisons are ordered: a NaN bound fails them, and its root is
-// NaN. up(sqrt(u)) is s = down(sqrt(u)) when s * s = u exactly, else the
-// next double above s; down(s * s) < u tells them apart, since s * s <= u.
+// NaN. Each bound of the result is the root of one bound of x (or +0), so a
+// NaN bound gives NaN where it is used and nowhere else. up(sqrt(u)) is
+// s = down(sqrt(u)) when s * s = u exactly, else the next double above s;
+// down(s * s) < u tells them apart, since s * s <= u.
 inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
   using namespace NUXExpPlatform;
   MakeRoundingTowardMinusInfinity();
