@@ -26,12 +26,14 @@
 #include "NUXExpInternal/NUXExpBitComparisons.h"
 #include "NUXExpInternal/NUXExpRegisterClasses.h"
 
-// Result of NUXExpInterval::Sign().
+// Result of NUXExpInterval::Sign(), by the test named (Sign() says how a
+// NaN bound is taken).
 enum NUXExpSign_t : std::int32_t {
-  NUXExpNegative = -1,      // every value is below zero
-  NUXExpZero = 0,           // the interval is exactly [0, 0] (either zero)
-  NUXExpPositive = 1,       // every value is above zero
-  NUXExpUndetermined = -2,  // touches or contains zero, or a NaN bound
+  NUXExpNegative = -1,      // upper < 0: every value is below zero
+  NUXExpZero = 0,           // both bounds zero: exactly [0, 0] (either zero)
+  NUXExpPositive = 1,       // lower > 0: every value is above zero
+  NUXExpUndetermined = -2,  // none of those: the interval touches or contains
+                            // zero, or a bound that a test needs is NaN
 };
 
 NUXEXP_BEGIN_NAMESPACE
@@ -74,9 +76,15 @@ class NUXEXP_API NUXExpInterval {
   bool IsZero() const;
 
   // The first that holds of: lower > 0 (Positive), upper < 0 (Negative),
-  // both bounds zero (Zero); otherwise Undetermined.
-  //   NUXExpInterval(-3, -1).Sign()   // NUXExpNegative
-  //   NUXExpInterval(-1, 1).Sign()    // NUXExpUndetermined
+  // both bounds zero (Zero); otherwise Undetermined. A NaN bound fails each
+  // test it takes part in, and only those: Positive looks at the lower bound
+  // alone and Negative at the upper one alone, so a NaN in the other bound
+  // does not make the answer Undetermined.
+  //   NUXExpInterval(-3, -1).Sign()    // NUXExpNegative
+  //   NUXExpInterval(-1, 1).Sign()     // NUXExpUndetermined
+  //   NUXExpInterval(1, NaN).Sign()    // NUXExpPositive
+  //   NUXExpInterval(NaN, 1).Sign()    // NUXExpUndetermined
+  //   NUXExpInterval(0, NaN).Sign()    // NUXExpUndetermined
   NUXExpSign_t Sign() const;
 
   // [-upper, -lower]: exact, so the rounding mode is neither read nor changed.
@@ -184,44 +192,69 @@ inline NUXExpInterval operator/(NUXExpInterval x, const NUXExpInterval& y) {
 // read nor changed. Their choices compare with the ordered IEEE meaning (on
 // the bit patterns, whatever the caller's flags): the smaller of p and q is
 // p when p < q and q otherwise, the larger p when p > q and q otherwise, so
-// ties (-0.0 and +0.0 among them) and NaN take the second. Reversed, infinite
-// and NaN bounds run through the same formulas. The same two choices pick
-// the bounds of a product of two straddling intervals and of a square.
+// ties (-0.0 and +0.0 among them) take the second. A NaN bound is one that
+// nobody knows, and a choice must not turn it into a known one: where p or
+// q is NaN, the smaller and the larger are NaN (q when both are). So a bound
+// of a result is NaN where it is chosen from a NaN bound, and stays a number
+// where the other bounds decide it alone; each function says which bound is
+// which. Reversed and infinite bounds run through the same formulas.
+//   Hull(NUXExpInterval(NaN, 3), NUXExpInterval(1, 2))   // [NaN, 3]
+// The square of a straddling interval takes its upper bound the same way.
+// The product of two straddling intervals takes its bounds with the plain
+// choices, in which a NaN candidate, as any tie, gives the second.
 namespace NUXExpIntervalChoice {
 inline double Smaller(double p, double q) { return NUXExpPlatform::IsBelow(p, q) ? p : q; }
 inline double Larger(double p, double q) { return NUXExpPlatform::IsBelow(q, p) ? p : q; }
+
+// NaN taken as below every number for the smaller, above for the larger,
+// so that it wins against a number; two NaN tie.
+inline double SmallerOrNaN(double p, double q) {
+  using namespace NUXExpPlatform;
+  return Selected(IsBelowWithNaN(p, q, NaNPlace::kBelowAll), p, q);
+}
+inline double LargerOrNaN(double p, double q) {
+  using namespace NUXExpPlatform;
+  return Selected(IsBelowWithNaN(q, p, NaNPlace::kAboveAll), p, q);
+}
 }  // namespace NUXExpIntervalChoice
 
 // x if lower >= 0, else -x if upper <= 0, else [+0, larger(-lower, upper)].
-//   Abs(NUXExpInterval(-3, 2))   // [0, 3]
+// Bound by bound: |v| >= lower, |v| >= -upper and |v| >= 0 hold whatever
+// the other bound is, so the lower bound is a number unless it is the NaN
+// bound itself; the upper bound depends on both bounds of a straddling x
+// (a NaN bound fails both tests, so x straddles), and is NaN if either is.
+//   Abs(NUXExpInterval(-3, 2))     // [0, 3]
+//   Abs(NUXExpInterval(NaN, 3))    // [0, NaN]
+//   Abs(NUXExpInterval(NaN, -2))   // [2, NaN]
 inline NUXExpInterval Abs(const NUXExpInterval& x) {
   if (NUXExpPlatform::IsAtLeastZero(x.LowerBound())) return x;
   if (NUXExpPlatform::IsAtMostZero(x.UpperBound())) return -x;
-  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(-x.LowerBound(), x.UpperBound()));
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::LargerOrNaN(-x.LowerBound(), x.UpperBound()));
 }
 
 // [smaller(xl, yl), smaller(xu, yu)]: every minimum of a value of x and one
-// of y.
+// of y. Each bound is NaN if either bound it is chosen from is.
 //   Min(NUXExpInterval(1, 5), NUXExpInterval(2, 3))   // [1, 3]
 inline NUXExpInterval Min(const NUXExpInterval& x, const NUXExpInterval& y) {
-  using NUXExpIntervalChoice::Smaller;
-  return NUXExpInterval(Smaller(x.LowerBound(), y.LowerBound()),
-                        Smaller(x.UpperBound(), y.UpperBound()));
+  using NUXExpIntervalChoice::SmallerOrNaN;
+  return NUXExpInterval(SmallerOrNaN(x.LowerBound(), y.LowerBound()),
+                        SmallerOrNaN(x.UpperBound(), y.UpperBound()));
 }
 
-// [larger(xl, yl), larger(xu, yu)].
+// [larger(xl, yl), larger(xu, yu)], NaN as in Min.
 //   Max(NUXExpInterval(1, 5), NUXExpInterval(2, 3))   // [2, 5]
 inline NUXExpInterval Max(const NUXExpInterval& x, const NUXExpInterval& y) {
-  using NUXExpIntervalChoice::Larger;
-  return NUXExpInterval(Larger(x.LowerBound(), y.LowerBound()),
-                        Larger(x.UpperBound(), y.UpperBound()));
+  using NUXExpIntervalChoice::LargerOrNaN;
+  return NUXExpInterval(LargerOrNaN(x.LowerBound(), y.LowerBound()),
+                        LargerOrNaN(x.UpperBound(), y.UpperBound()));
 }
 
-// [smaller(xl, yl), larger(xu, yu)]: the smallest interval holding both.
+// [smaller(xl, yl), larger(xu, yu)]: the smallest interval holding both,
+// NaN as in Min.
 //   Hull(NUXExpInterval(1, 2), NUXExpInterval(4, 5))   // [1, 5]
 inline NUXExpInterval Hull(const NUXExpInterval& x, const NUXExpInterval& y) {
-  return NUXExpInterval(NUXExpIntervalChoice::Smaller(x.LowerBound(), y.LowerBound()),
-                        NUXExpIntervalChoice::Larger(x.UpperBound(), y.UpperBound()));
+  return NUXExpInterval(NUXExpIntervalChoice::SmallerOrNaN(x.LowerBound(), y.LowerBound()),
+                        NUXExpIntervalChoice::LargerOrNaN(x.UpperBound(), y.UpperBound()));
 }
 
 NUXEXP_END_NAMESPACE

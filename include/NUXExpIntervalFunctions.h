@@ -57,8 +57,14 @@ inline NUXExpPlatform::BoundPair RootBounds(double l, double u, bool scaled) {
 //   nonnegative   [down(xl * xl), up(xu * xu)]
 //   nonpositive   [down(xu * xu), up(xl * xl)]
 //   straddling    [+0, larger(up(xl * xl), up(xu * xu))]
-// with up(a * a) = -down((-a) * a), and larger(p, q) p when p > q, else q.
-// Reversed, infinite and NaN bounds run through the same rows.
+// with up(a * a) = -down((-a) * a), and larger(p, q) as the exact
+// functions take it (NUXExpInterval.h): p when p > q, else q, and NaN when
+// either is. Reversed, infinite and NaN bounds run through the same rows.
+// A NaN bound fails the tests of the first two rows, so it is never the one
+// squared into the lower bound: the lower bound stays a number, and the
+// upper bound, which depends on it, is NaN.
+//   Square(NUXExpInterval(5, NaN))   // [25, NaN]
+//   Square(NUXExpInterval(NaN, 5))   // [0, NaN]
 inline NUXExpInterval Square(const NUXExpInterval& x) {
   using namespace NUXExpPlatform;
   using NUXExpIntervalFunctionsDetail::SquaresOfOneSide;
@@ -79,7 +85,7 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
   if (__builtin_expect(MayMeetFlushing(bounds, ups), 0)) {
     ups = KeepingSubnormals<SquaresRoundedUp>(bounds);
   }
-  return NUXExpInterval(0.0, NUXExpIntervalChoice::Larger(ups[0], ups[1]));
+  return NUXExpInterval(0.0, NUXExpIntervalChoice::LargerOrNaN(ups[0], ups[1]));
 }
 
 // The tightest enclosure of the square roots of the part of x at or above
@@ -88,7 +94,8 @@ inline NUXExpInterval Square(const NUXExpInterval& x) {
 //   otherwise         [down(sqrt(l)), up(sqrt(xu))], l = +0 if lower < 0,
 //                     else lower
 // Both comparisons are ordered: a NaN bound fails them, and its root is
-// NaN.
+// NaN. Each bound of the result is the root of one bound of x (or +0), so a
+// NaN bound gives NaN where it is used and nowhere else.
 inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
   using namespace NUXExpPlatform;
   MakeRoundingTowardMinusInfinity();

@@ -159,6 +159,18 @@ inline Result Divide(Bounds x, Bounds y) {
   }
 }
 
+// The choices of the functions: NaN when p or q is NaN; otherwise the
+// smaller of p and q is p when p < q and q otherwise, the larger p when
+// p > q and q otherwise (compared quietly, as everything here).
+inline double Smaller(double p, double q) {
+  if (std::isnan(p)) return p;
+  return std::isless(p, q) ? p : q;
+}
+inline double Larger(double p, double q) {
+  if (std::isnan(p)) return p;
+  return std::isgreater(p, q) ? p : q;
+}
+
 // One row per side of x, as the product classifies.
 inline Result Square(Bounds x) {
   const double xl = x.lower, xu = x.upper;
@@ -167,10 +179,8 @@ inline Result Square(Bounds x) {
       return {{Down(xl, '*', xl), Up(xu, '*', xu)}, 0};
     case 1:
       return {{Down(xu, '*', xu), Up(xl, '*', xl)}, 1};
-    default: {
-      const double p = Up(xl, '*', xl), q = Up(xu, '*', xu);
-      return {{0.0, std::isgreater(p, q) ? p : q}, 2};
-    }
+    default:
+      return {{0.0, Larger(Up(xl, '*', xl), Up(xu, '*', xu))}, 2};
   }
 }
 
@@ -201,12 +211,8 @@ inline Result Sqrt(Bounds x) {
   return {{lower, upper}, std::isless(x.lower, 0.0) ? 1 : 2};
 }
 
-// The exact functions, in any mode. The smaller of p and q is p when p < q
-// and q otherwise, the larger p when p > q and q otherwise.
+// The exact functions, in any mode.
 inline Bounds Negate(Bounds x) { return {-x.upper, -x.lower}; }
-
-inline double Smaller(double p, double q) { return std::isless(p, q) ? p : q; }
-inline double Larger(double p, double q) { return std::isgreater(p, q) ? p : q; }
 
 inline Result Abs(Bounds x) {
   switch (SideOf(x)) {

@@ -1,12 +1,15 @@
 // Fixed values that no random generator reaches: the default value, queries
 // on signed zeros and NaN, overflow of the estimate, the special rows of the
-// division table, and worked examples of each operator.
+// division table, worked examples of each operator, and the NaN bounds that
+// the functions keep.
 #include <cfenv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
+#include "NUXExpIntervalFunctions.h"
 #include "RoundingTestSupport.h"
 
 static_assert(sizeof(NUXExpInterval) == 16, "two doubles, nothing else");
@@ -194,6 +197,88 @@ TEST_F(IntervalValueTest, StraddlingDivisorReallyDividesByZero) {
   EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
 }
 #endif
+
+enum class Function { kAbs, kMin, kMax, kHull, kSquare, kSqrt };
+
+struct NaNCase {
+  Function function;
+  double xl, xu, yl, yu;
+  double lower, upper;  // NaN: any NaN; otherwise compared bit for bit
+};
+
+NUXExpInterval Apply(const NaNCase& c) {
+  const NUXExpInterval x(Opaque(c.xl), Opaque(c.xu)), y(Opaque(c.yl), Opaque(c.yu));
+  switch (c.function) {
+    case Function::kAbs:
+      return Abs(x);
+    case Function::kMin:
+      return Min(x, y);
+    case Function::kMax:
+      return Max(x, y);
+    case Function::kHull:
+      return Hull(x, y);
+    case Function::kSquare:
+      return Square(x);
+    case Function::kSqrt:
+      break;
+  }
+  return Sqrt(x);
+}
+
+// A bound of the result that is chosen from a NaN bound is NaN, whichever
+// operand holds it; one that the other bounds decide stays a number.
+TEST_F(IntervalValueTest, FunctionsKeepANaNBoundThatTheResultDependsOn) {
+  const NaNCase cases[] = {
+      {Function::kHull, kNaN, 3, 1, 2, kNaN, 3},
+      {Function::kHull, 1, 2, kNaN, 3, kNaN, 3},
+      {Function::kHull, 1, kNaN, 0, 2, 0, kNaN},
+      {Function::kHull, 0, 2, 1, kNaN, 0, kNaN},
+      {Function::kHull, kNaN, kNaN, 1, 2, kNaN, kNaN},
+      {Function::kMin, kNaN, 3, 1, 2, kNaN, 2},
+      {Function::kMin, 1, 2, kNaN, 3, kNaN, 2},
+      {Function::kMin, 1, kNaN, 0, 2, 0, kNaN},
+      {Function::kMin, 0, 2, 1, kNaN, 0, kNaN},
+      {Function::kMax, kNaN, 3, 1, 2, kNaN, 3},
+      {Function::kMax, 1, 2, kNaN, 3, kNaN, 3},
+      {Function::kMax, 1, kNaN, 0, 2, 1, kNaN},
+      {Function::kMax, 0, 2, 1, kNaN, 1, kNaN},
+      // |v| >= 0 whatever v is; the upper bound is the larger of -lower and
+      // upper, so a NaN lower bound makes it NaN.
+      {Function::kAbs, kNaN, 3, 0, 0, 0, kNaN},
+      {Function::kAbs, -2, kNaN, 0, 0, 0, kNaN},
+      {Function::kAbs, kNaN, -2, 0, 0, 2, kNaN},
+      {Function::kAbs, 2, kNaN, 0, 0, 2, kNaN},
+      {Function::kAbs, kNaN, kNaN, 0, 0, 0, kNaN},
+      // The square is at least 25 on [5, NaN] and at least 0 on [NaN, 5];
+      // its upper bound depends on the NaN one in either.
+      {Function::kSquare, 5, kNaN, 0, 0, 25, kNaN},
+      {Function::kSquare, kNaN, 5, 0, 0, 0, kNaN},
+      {Function::kSquare, -5, kNaN, 0, 0, 0, kNaN},
+      {Function::kSquare, kNaN, -5, 0, 0, 25, kNaN},
+      {Function::kSquare, kNaN, kNaN, 0, 0, 0, kNaN},
+      // Each root is of one bound; a lower bound below zero gives +0.
+      {Function::kSqrt, kNaN, 4, 0, 0, kNaN, 2},
+      {Function::kSqrt, -1, kNaN, 0, 0, 0, kNaN},
+      {Function::kSqrt, 4, kNaN, 0, 0, 2, kNaN},
+      {Function::kSqrt, kNaN, -1, 0, 0, kNaN, kNaN},
+  };
+  for (const NaNCase& c : cases) {
+    NUXExpRounding guard;
+    const NUXExpInterval result = Apply(c);
+    SCOPED_TRACE(::testing::Message()
+                 << "function " << static_cast<int>(c.function) << " of [" << c.xl << ", " << c.xu
+                 << "], [" << c.yl << ", " << c.yu << "]: got [" << result.LowerBound() << ", "
+                 << result.UpperBound() << "]");
+    for (const auto& [got, want] :
+         {std::pair{result.LowerBound(), c.lower}, std::pair{result.UpperBound(), c.upper}}) {
+      if (std::isnan(want)) {
+        EXPECT_TRUE(std::isnan(got));
+      } else {
+        EXPECT_EQ(Bits(got), Bits(want));
+      }
+    }
+  }
+}
 
 TEST_F(IntervalValueTest, EveryOperatorLeavesMinusInfinityModeInForce) {
   for (Mode entry : kAllModes) {

@@ -60,17 +60,42 @@ inline bool IsAtMostZero(double value) {
                            static_cast<int>(bits == 0));
 }
 
-// a < b. Mapped to integers that order like the doubles: -0.0 first made
-// +0.0, then the negative ones reflected below zero.
+// v != v: above infinity in magnitude.
+inline bool IsNaN(double value) { return (BitsOf(value) << 1) > (kInfinityBits << 1); }
+
+// An integer that orders like the double: the magnitude, negated below
+// zero (so -0.0 and +0.0 are both 0). A NaN's is beyond the infinity of its
+// sign. The negation is a conditional one on the sign's mask, without a
+// branch.
+inline std::int64_t OrderKey(double value) {
+  const std::uint64_t bits = BitsOf(value);
+  const std::int64_t negative = -static_cast<std::int64_t>(bits >> 63);
+  const std::int64_t magnitude = static_cast<std::int64_t>(bits & ~kSignBit);
+  return (magnitude ^ negative) - negative;
+}
+
+// a < b.
 inline bool IsBelow(double a, double b) {
-  const auto key = [](double value) {
-    std::uint64_t bits = BitsOf(value);
-    if (bits == kSignBit) bits = 0;
-    const std::int64_t signedBits = static_cast<std::int64_t>(bits);
-    return signedBits < 0 ? static_cast<std::int64_t>(kSignBit - bits) : signedBits;
+  return !IsNaN(a) && !IsNaN(b) && OrderKey(a) < OrderKey(b);
+}
+
+// a < b, with every NaN put at one end, below or above every number, and
+// equal to any other NaN: one comparison of keys, a NaN's key replaced by
+// the end's through a mask.
+enum class NaNPlace : std::int64_t { kBelowAll = INT64_MIN, kAboveAll = INT64_MAX };
+inline bool IsBelowWithNaN(double a, double b, NaNPlace place) {
+  const auto key = [place](double value) {
+    const std::int64_t nan = -static_cast<std::int64_t>(IsNaN(value));
+    return (OrderKey(value) & ~nan) | (static_cast<std::int64_t>(place) & nan);
   };
-  const auto isNaN = [](double value) { return (BitsOf(value) << 1) > (kInfinityBits << 1); };
-  return !isNaN(a) && !isNaN(b) && key(a) < key(b);
+  return key(a) < key(b);
+}
+
+// first ? p : q, on the bit patterns through a mask: a compiler keeps a
+// select of doubles as a branch where it sees fit.
+inline double Selected(bool first, double p, double q) {
+  const std::uint64_t mask = -static_cast<std::uint64_t>(first);
+  return DoubleOf(BitsOf(q) ^ ((BitsOf(p) ^ BitsOf(q)) & mask));
 }
 
 // The next double above a nonnegative finite one, from the bits: +0 gives

@@ -54,11 +54,25 @@ namespace NUXExpPlatform {
 
 // The thread's rounding direction, in the encoding of the abstract field
 // shifted down by 8 (0 nearest, 1 down, 2 up, 3 toward zero). Header-only,
-// each program has one per thread; in the compiled form it lives in the
+// each process has one per thread; in the compiled form it lives in the
 // library, and code inlined into a client reaches it through the library's
 // one export that the mode-free build adds.
+//
+// Header-only, every shared library of a program that includes this header
+// holds a copy of the accessor and of its static, and the dynamic linker
+// makes the copies one only if they are exported: built with
+// -fvisibility=hidden, each library would have a field of its own, and a
+// guard made in one would not see a switch made in the other. The accessor
+// has default visibility whatever the caller's flags, and so has its static,
+// which takes the function's (g++ ignores the attribute on a local static).
+// That holds with -fvisibility-inlines-hidden, -fno-semantic-interposition
+// and -Bsymbolic-functions too. g++ makes the static a unique symbol, which
+// the dynamic linker unifies even across libraries loaded with dlopen's
+// RTLD_LOCAL or linked with -Bsymbolic; clang makes it an ordinary weak one,
+// which neither of those two unifies: such libraries should use the
+// compiled form, whose field lives in the shared library alone.
 #if defined(NUXEXP_HEADER_ONLY)
-inline unsigned int& ThreadRoundingDirection() {
+__attribute__((visibility("default"))) inline unsigned int& ThreadRoundingDirection() {
   static thread_local unsigned int direction = 0;
   return direction;
 }
