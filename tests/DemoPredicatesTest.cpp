@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "DemoSubnormalQueries.h"
 #include "FilteredPredicates.h"
 #include "QueryParser.h"
 #include "RobustnessPicture.h"
@@ -80,15 +83,32 @@ TEST_F(DemoPredicatesTest, FilterDefersTheCasesItCannotCertify) {
   EXPECT_EQ(easy.stage, Stage::kFilter);
 }
 
-TEST_F(DemoPredicatesTest, FilteredAgreesWithExactOnTheBuiltInWorkload) {
-  for (const auto& workload : nuxexp_examples::DefaultWorkloads(300)) {
+// Also for a caller whose flush bits are set, as a program built with
+// -ffast-math has them: there only the filtered predicate runs with them,
+// and its answers are judged against exact signs computed with subnormals
+// kept. The extreme-scale workloads are full of subnormal products.
+class DemoAgreementTest : public RoundingModeTest, public ::testing::WithParamInterface<Flush> {};
+
+TEST_P(DemoAgreementTest, FilteredAgreesWithExactOnTheBuiltInWorkload) {
+  std::vector<nuxexp_examples::Workload> workloads = nuxexp_examples::DefaultWorkloads(300);
+  workloads.push_back({"subnormal queries", {}});
+  std::istringstream lines(kDemoSubnormalQueries);
+  for (std::string line; std::getline(lines, line);) {
+    workloads.back().queries.push_back(ParseQueryLine(line).query);
+  }
+  for (const auto& workload : workloads) {
     for (const auto& q : workload.queries) {
-      ASSERT_EQ(nuxexp_examples::Evaluate(q).sign, nuxexp_examples::EvaluateExactly(q))
-          << workload.name;
+      const int exact = nuxexp_examples::EvaluateExactly(q);
+      const CallerFlushBits caller(GetParam());
+      ASSERT_EQ(nuxexp_examples::Evaluate(q).sign, exact) << workload.name;
       ASSERT_EQ(ModeInForce(), NUXExpRounding::NearestMode) << "a predicate leaked its mode";
+      ASSERT_TRUE(caller.Kept()) << "a predicate changed the caller's flush bits";
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(CallerFlushStates, DemoAgreementTest,
+                         ::testing::ValuesIn(AllFlushStates()), FlushTestName);
 
 // The classic picture: near the line through (12, 12) and (24, 24), plain
 // doubles give wrong signs in places, the filtered predicate none.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DemoSubnormalQueries.h"
+
 namespace {
 
 std::string Slurp(const std::string& path) {
@@ -26,7 +28,8 @@ struct DemoRun {
   std::string err;
 };
 
-DemoRun RunDemo(const std::string& input, const std::string& arguments) {
+DemoRun RunDemo(const std::string& input, const std::string& arguments,
+                const char* program = NUXEXP_DEMO_PATH) {
   // Named by test and process, so that builds testing side by side on one
   // machine do not share files.
   const std::string base = ::testing::TempDir() + "nuxexp_demo_" +
@@ -36,8 +39,8 @@ DemoRun RunDemo(const std::string& input, const std::string& arguments) {
     std::ofstream in(base + ".in", std::ios::binary);
     in << input;
   }
-  const std::string command = std::string(NUXEXP_DEMO_PATH) + " " + arguments + " < " + base +
-                              ".in > " + base + ".out 2> " + base + ".err";
+  const std::string command = std::string(program) + " " + arguments + " < " + base + ".in > " +
+                              base + ".out 2> " + base + ".err";
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(base + ".out"), Slurp(base + ".err")};
 }
@@ -161,5 +164,24 @@ TEST(DemoProgram, BuiltInWorkloadHasNoDisagreements) {
   EXPECT_NE(run.out.find("0 disagreements with exact-only evaluation"), std::string::npos)
       << run.out;
 }
+
+#if defined(NUXEXP_DEMO_FAST_MATH_PATH)
+// Linked with -ffast-math, the program runs with the flush bits set from
+// its start: its answers, queries with subnormal coordinates and products
+// among them, must be those of the program without them, and agree with
+// exact evaluation.
+TEST(DemoProgram, LinkedWithFastMathAnswersAsWithout) {
+  const std::string queries = kDemoSubnormalQueries;
+  const DemoRun plain = RunDemo(queries, "--compare -");
+  const DemoRun fastMath = RunDemo(queries, "--compare -", NUXEXP_DEMO_FAST_MATH_PATH);
+  EXPECT_EQ(fastMath.status, 0) << fastMath.err;
+  EXPECT_EQ(fastMath.out, plain.out);
+  EXPECT_NE(fastMath.err.find(" 0 disagreements"), std::string::npos) << fastMath.err;
+  const DemoRun workload = RunDemo("", "--queries 2000", NUXEXP_DEMO_FAST_MATH_PATH);
+  EXPECT_EQ(workload.status, 0) << workload.err;
+  EXPECT_NE(workload.out.find("0 disagreements with exact-only evaluation"), std::string::npos)
+      << workload.out;
+}
+#endif
 
 }  // namespace

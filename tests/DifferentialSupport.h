@@ -1,7 +1,8 @@
 // Shared by the differential tests: adversarial operands, the comparison of
 // computed bounds with an oracle's tightest enclosure, and the run of one
-// operator from all four entry modes. Each oracle only says, per corner,
-// what the directed rounding of the exact value is.
+// operator from all four entry modes, in each flush state a caller may have
+// set. Each oracle only says, per corner, what the directed rounding of the
+// exact value is.
 #ifndef NUXEXP_TESTS_DIFFERENTIAL_SUPPORT_H_
 #define NUXEXP_TESTS_DIFFERENTIAL_SUPPORT_H_
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "RoundingTestSupport.h"
 
@@ -120,9 +122,22 @@ inline const char* OperationName(Operation operation) {
   return "?";
 }
 
-inline std::string OperationTestName(const ::testing::TestParamInfo<Operation>& info) {
+constexpr Operation kAllOperations[] = {Operation::kAdd, Operation::kSubtract, Operation::kMultiply,
+                                        Operation::kDivide};
+
+// A differential test's parameter: the operation, and the caller's flush
+// state around each call of it.
+using OperationInFlushState = std::tuple<Operation, Flush>;
+
+inline auto AllOperationsInAllFlushStates() {
+  return ::testing::Combine(::testing::ValuesIn(kAllOperations),
+                            ::testing::ValuesIn(AllFlushStates()));
+}
+
+inline std::string OperationTestName(const ::testing::TestParamInfo<OperationInFlushState>& info) {
   const char* names[] = {"Add", "Subtract", "Multiply", "Divide"};
-  return names[static_cast<int>(info.param)];
+  return std::string(names[static_cast<int>(std::get<0>(info.param))]) +
+         FlushSuffix(std::get<1>(info.param));
 }
 
 // What a bound must be: its bits, or, when the extreme is a zero that more
@@ -247,16 +262,32 @@ inline std::string Describe(const ExpectedBound& bound) {
   return text;
 }
 
+// Does the computed interval hold the tightest one, and so the exact result?
+// A NaN bound holds nothing.
+inline bool Encloses(const NUXExpInterval& computed, const Expected& expected) {
+  return computed.LowerBound() <= expected.lower.value &&
+         computed.UpperBound() >= expected.upper.value;
+}
+
 struct Outcome {
   long cases = 0;
   long checked = 0;  // cases the oracle could decide
   long mismatches = 0;
+  // Of the mismatched results, those that miss part of the exact result.
+  long wrongEnclosures = 0;
   std::string firstFew;
+
+  std::string Summary() const {
+    return std::to_string(mismatches) + " mismatches, " + std::to_string(wrongEnclosures) +
+           " wrong enclosures";
+  }
 };
 
-// Runs `cases` adversarial cases of one operator from each entry mode and
-// compares with the oracle. Failures name operands and results in hex.
-inline Outcome RunDifferential(Operation operation, std::uint64_t seed, long cases,
+// Runs `cases` adversarial cases of one operator from each entry mode, bare
+// and under a guard, with the caller's flush bits as `flush` says, and
+// compares with the oracle, which runs with subnormals kept. Failures name
+// operands and results in hex.
+inline Outcome RunDifferential(Operation operation, Flush flush, std::uint64_t seed, long cases,
                                CornerOracle oracle) {
   Random random(seed);
   Outcome outcome;
@@ -275,26 +306,35 @@ inline Outcome RunDifferential(Operation operation, std::uint64_t seed, long cas
     const std::optional<Expected> expected = Enclosure(x, selfAliased ? x : y, operation, oracle);
     if (!expected) continue;
     ++outcome.checked;
+    const auto accepted = [&](const NUXExpInterval& computed) {
+      return expected->lower.Accepts(computed.LowerBound()) &&
+             expected->upper.Accepts(computed.UpperBound());
+    };
     for (Mode entryMode : kAllModes) {
-      SetModeDirectly(entryMode);
-      const NUXExpInterval computed = Apply(x, y, operation, selfAliased);
-      const Mode modeAfter = ModeInForce();
-      if (expected->lower.Accepts(computed.LowerBound()) &&
-          expected->upper.Accepts(computed.UpperBound()) &&
-          modeAfter == NUXExpRounding::MinusInfinityMode) {
-        continue;
-      }
-      if (++outcome.mismatches > 10) continue;
+      const CallerCall<NUXExpInterval> made =
+          CallAsCaller(flush, entryMode, NUXExpRounding::MinusInfinityMode,
+                       [&] { return Apply(x, y, operation, selfAliased); });
       SetModeDirectly(NUXExpRounding::NearestMode);
+      const bool bareGood = accepted(made.bare);
+      if (bareGood && accepted(made.guarded) && made.controlFault.empty()) continue;
+      ++outcome.mismatches;
+      if (!Encloses(made.bare, *expected) || !Encloses(made.guarded, *expected)) {
+        ++outcome.wrongEnclosures;
+      }
+      if (outcome.mismatches > 10) continue;
+      const NUXExpInterval& computed = bareGood ? made.guarded : made.bare;
       char line[512];
       std::snprintf(line, sizeof line,
                     "[%016" PRIx64 ", %016" PRIx64 "] %s [%016" PRIx64 ", %016" PRIx64
-                    "]%s from %s: got [%016" PRIx64 ", %016" PRIx64 "] (%a, %a), want [%s, %s]\n",
+                    "]%s from %s, %s: got [%016" PRIx64 ", %016" PRIx64
+                    "] (%a, %a)%s, want [%s, %s]%s%s\n",
                     Bits(x.LowerBound()), Bits(x.UpperBound()), OperationName(operation),
                     Bits(y.LowerBound()), Bits(y.UpperBound()), selfAliased ? " (itself)" : "",
-                    ModeName(entryMode), Bits(computed.LowerBound()), Bits(computed.UpperBound()),
-                    computed.LowerBound(), computed.UpperBound(), Describe(expected->lower).c_str(),
-                    Describe(expected->upper).c_str());
+                    ModeName(entryMode), FlushName(FlushBitsOf(flush)), Bits(computed.LowerBound()),
+                    Bits(computed.UpperBound()), computed.LowerBound(), computed.UpperBound(),
+                    bareGood ? " under a guard" : "", Describe(expected->lower).c_str(),
+                    Describe(expected->upper).c_str(), made.controlFault.empty() ? "" : "; ",
+                    made.controlFault.c_str());
       outcome.firstFew += line;
     }
   }

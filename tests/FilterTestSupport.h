@@ -22,10 +22,6 @@
 #include "DifferentialSupport.h"
 #include "NUXExpFilter.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
-#endif
-
 #if defined(NUXEXP_FILTER_EXACT_ORACLE)
 #include <gmpxx.h>
 #endif
@@ -36,49 +32,17 @@ using nuxexp_differential::Random;
 
 // ---- Entry states -------------------------------------------------------
 
-// The flush bits a caller may have set: on x86 MXCSR's FTZ (bit 15) and DAZ
-// (bit 6), alone and together; on aarch64 FPCR's FZ (bit 24). Elsewhere
-// there is nothing to set.
+// The flush bits a caller may have set (RoundingTestSupport.h): on x86 FTZ
+// and DAZ alone and together, on aarch64 FZ. Elsewhere there is nothing to
+// set.
 #if defined(__x86_64__) || defined(__i386__)
-inline constexpr std::uint64_t kFlushSettings[] = {0, 0x8000, 0x0040, 0x8040};
-inline constexpr std::uint64_t kAllFlushBits = 0x8040;
-inline std::uint64_t HardwareControl() { return _mm_getcsr() & ~0x3Fu; }  // status flags masked
-inline void SetFlushBits(std::uint64_t bits) {
-  _mm_setcsr(static_cast<unsigned int>((_mm_getcsr() & ~kAllFlushBits) | bits));
-}
+inline constexpr std::uint64_t kFlushSettings[] = {0, kFlushToZero, kDenormalsAreZero,
+                                                   kAllFlushBits};
 #elif defined(__aarch64__)
-inline constexpr std::uint64_t kFlushSettings[] = {0, std::uint64_t{1} << 24};
-inline constexpr std::uint64_t kAllFlushBits = std::uint64_t{1} << 24;
-inline std::uint64_t HardwareControl() {
-  std::uint64_t word;
-  __asm__ volatile("mrs %0, fpcr" : "=r"(word));
-  return word;  // FPCR holds no status flags: they are FPSR's
-}
-inline void SetFlushBits(std::uint64_t bits) {
-  const std::uint64_t word = (HardwareControl() & ~kAllFlushBits) | bits;
-  __asm__ volatile("msr fpcr, %0" : : "r"(word));
-}
+inline constexpr std::uint64_t kFlushSettings[] = {0, kAllFlushBits};
 #else
 inline constexpr std::uint64_t kFlushSettings[] = {0};
-inline std::uint64_t HardwareControl() { return 0; }
-inline void SetFlushBits(std::uint64_t) {}
 #endif
-
-inline const char* FlushName([[maybe_unused]] std::uint64_t bits) {
-#if defined(__x86_64__) || defined(__i386__)
-  switch (bits) {
-    case 0x8000:
-      return "FTZ";
-    case 0x0040:
-      return "DAZ";
-    case 0x8040:
-      return "FTZ+DAZ";
-  }
-#elif defined(__aarch64__)
-  if (bits != 0) return "FZ";
-#endif
-  return "no flush";
-}
 
 struct EntryState {
   Mode mode;

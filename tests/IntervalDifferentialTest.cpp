@@ -57,19 +57,21 @@ std::optional<double> RationalCorner(double a, double b, Operation operation, Di
 }
 
 class IntervalDifferentialTest : public RoundingModeTest,
-                                 public ::testing::WithParamInterface<Operation> {};
+                                 public ::testing::WithParamInterface<OperationInFlushState> {};
 
 TEST_P(IntervalDifferentialTest, TightestEnclosureFromEveryEntryMode) {
+  const auto [operation, flush] = GetParam();
   const Outcome outcome =
-      RunDifferential(GetParam(), 0x5EED0000u + static_cast<unsigned>(GetParam()),
+      RunDifferential(operation, flush, 0x5EED0000u + static_cast<unsigned>(operation),
                       CasesPerOperation(), RationalCorner);
   EXPECT_EQ(outcome.checked, outcome.cases) << "the rational oracle decides every case";
   EXPECT_EQ(outcome.mismatches, 0)
-      << "of " << outcome.cases << " cases x 4 entry modes; first ones:\n"
+      << outcome.Summary() << " of " << outcome.cases << " cases x 4 entry modes; first ones:\n"
       << outcome.firstFew;
 }
 
-using SquareAndSqrtDifferentialTest = RoundingModeTest;
+class SquareAndSqrtDifferentialTest : public RoundingModeTest,
+                                      public ::testing::WithParamInterface<Flush> {};
 
 // The largest double whose square is at most q (q >= 0): the rounded-down
 // root, checked by squaring exactly.
@@ -85,11 +87,16 @@ bool IsRootRoundedUp(double root, const mpq_class& q) {
   return mpq_class(previous) * mpq_class(previous) < q;
 }
 
-TEST_F(SquareAndSqrtDifferentialTest, TightestFromEveryEntryMode) {
+struct SquareAndRoot {
+  NUXExpInterval square, root;
+};
+
+TEST_P(SquareAndSqrtDifferentialTest, TightestFromEveryEntryMode) {
+  const Flush flush = GetParam();
   Random random(0x5C0A2Eu);
-  long mismatches = 0;
+  long mismatches = 0, wrongEnclosures = 0;
   const long cases = CasesPerOperation();
-  for (long i = 0; i < cases && mismatches < 10; ++i) {
+  for (long i = 0; i < cases; ++i) {
     SetModeDirectly(NUXExpRounding::NearestMode);
     const NUXExpInterval x = AdversarialInterval(random);
     const double xl = x.LowerBound(), xu = x.UpperBound();
@@ -100,38 +107,52 @@ TEST_F(SquareAndSqrtDifferentialTest, TightestFromEveryEntryMode) {
     const mpq_class high = std::max(mpq_class(xl) * mpq_class(xl), mpq_class(xu) * mpq_class(xu));
     const double squareLower = low == 0 ? 0.0 : RoundDown(low);
     const double squareUpper = high == 0 ? 0.0 : RoundUp(high);
-    for (Mode entryMode : kAllModes) {
-      SetModeDirectly(entryMode);
-      const NUXExpInterval square = Square(x);
-      const NUXExpInterval root = Sqrt(x);
-      const Mode modeAfter = ModeInForce();
-      SetModeDirectly(NUXExpRounding::NearestMode);
-      bool good = modeAfter == NUXExpRounding::MinusInfinityMode &&
-                  Bits(square.LowerBound()) == Bits(squareLower) &&
+    const double l = xl < 0 ? 0.0 : xl;
+    // Tightest, and, when not, whether it still holds the exact values.
+    const auto judge = [&](const SquareAndRoot& got, bool& encloses) {
+      const NUXExpInterval &square = got.square, &root = got.root;
+      encloses = square.LowerBound() <= squareLower && square.UpperBound() >= squareUpper;
+      bool good = Bits(square.LowerBound()) == Bits(squareLower) &&
                   Bits(square.UpperBound()) == Bits(squareUpper);
-      if (xu < 0) {
-        good = good && std::isnan(root.LowerBound()) && std::isnan(root.UpperBound());
-      } else {
-        const double l = xl < 0 ? 0.0 : xl;
-        const bool lowerGood = l == 0 ? Bits(root.LowerBound()) == Bits(l)
-                                      : IsRootRoundedDown(root.LowerBound(), mpq_class(l));
-        const bool upperGood = xu == 0 ? Bits(root.UpperBound()) == Bits(xu)
-                                       : IsRootRoundedUp(root.UpperBound(), mpq_class(xu));
-        good = good && lowerGood && upperGood;
-      }
-      if (good) continue;
+      if (xu < 0) return good && std::isnan(root.LowerBound()) && std::isnan(root.UpperBound());
+      const double rl = root.LowerBound(), ru = root.UpperBound();
+      encloses = encloses && rl >= 0 && mpq_class(rl) * mpq_class(rl) <= mpq_class(l) &&
+                 !std::isnan(ru) &&
+                 (std::isinf(ru) || mpq_class(ru) * mpq_class(ru) >= mpq_class(xu));
+      const bool lowerGood = l == 0 ? Bits(rl) == Bits(l) : IsRootRoundedDown(rl, mpq_class(l));
+      const bool upperGood = xu == 0 ? Bits(ru) == Bits(xu) : IsRootRoundedUp(ru, mpq_class(xu));
+      return good && lowerGood && upperGood;
+    };
+    for (Mode entryMode : kAllModes) {
+      const CallerCall<SquareAndRoot> made =
+          CallAsCaller(flush, entryMode, NUXExpRounding::MinusInfinityMode, [&] {
+            return SquareAndRoot{Square(x), Sqrt(x)};
+          });
+      SetModeDirectly(NUXExpRounding::NearestMode);
+      bool bareEncloses = true, guardedEncloses = true;
+      const bool bareGood = judge(made.bare, bareEncloses);
+      const bool guardedGood = judge(made.guarded, guardedEncloses);
+      if (bareGood && guardedGood && made.controlFault.empty()) continue;
       ++mismatches;
+      if (!bareEncloses || !guardedEncloses) ++wrongEnclosures;
+      if (mismatches > 10) continue;
+      const SquareAndRoot& got = bareGood ? made.guarded : made.bare;
       ADD_FAILURE() << std::hexfloat << "[" << xl << ", " << xu << "] from " << ModeName(entryMode)
-                    << ": square [" << square.LowerBound() << ", " << square.UpperBound()
+                    << ", " << FlushName(FlushBitsOf(flush)) << (bareGood ? " under a guard" : "")
+                    << ": square [" << got.square.LowerBound() << ", " << got.square.UpperBound()
                     << "], want [" << squareLower << ", " << squareUpper << "]; sqrt ["
-                    << root.LowerBound() << ", " << root.UpperBound() << "]";
+                    << got.root.LowerBound() << ", " << got.root.UpperBound() << "]"
+                    << (made.controlFault.empty() ? "" : "; ") << made.controlFault;
     }
   }
+  EXPECT_EQ(mismatches, 0) << mismatches << " mismatches, " << wrongEnclosures
+                           << " wrong enclosures, of " << cases << " cases x 4 entry modes";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllOperations, IntervalDifferentialTest,
-                         ::testing::Values(Operation::kAdd, Operation::kSubtract,
-                                           Operation::kMultiply, Operation::kDivide),
+INSTANTIATE_TEST_SUITE_P(AllOperations, IntervalDifferentialTest, AllOperationsInAllFlushStates(),
                          OperationTestName);
+
+INSTANTIATE_TEST_SUITE_P(CallerFlushStates, SquareAndSqrtDifferentialTest,
+                         ::testing::ValuesIn(AllFlushStates()), FlushTestName);
 
 }  // namespace

@@ -2,7 +2,9 @@
 // on every input: reversed intervals, signed zeros, infinities, NaN,
 // subnormals and DBL_MAX, as well as ordered finite ones. Every fast path of
 // the operators and functions must give the formulas' bits for all of them,
-// whatever mode was in force on entry; the rounded ones leave the thread
+// whatever mode was in force on entry, bare or under a guard, with the
+// caller's flush bits set or not (the formulas keep subnormals); the
+// rounded ones leave the thread
 // rounding toward minus infinity, the exact ones leave the mode alone. The
 // binary forms (x op y, with a double on either side) must give the compound
 // operator's bits. A NaN bound matches any NaN: IEEE 754 leaves a NaN
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 
 #include "DifferentialSupport.h"
 #include "FormulaReference.h"
@@ -72,6 +75,10 @@ Bounds AnyInterval(Random& random) {
   }
 }
 
+bool IsOrderedFinite(Bounds z) {
+  return std::isfinite(z.lower) && std::isfinite(z.upper) && z.lower <= z.upper;
+}
+
 bool SameBits(double a, double b) { return Bits(a) == Bits(b) || (std::isnan(a) && std::isnan(b)); }
 
 enum class Operator {
@@ -103,7 +110,19 @@ struct OperatorCase {
 
 void PrintTo(const OperatorCase& param, std::ostream* out) { *out << param.symbol; }
 
-std::string CaseName(const ::testing::TestParamInfo<OperatorCase>& info) { return info.param.name; }
+const OperatorCase kAllOperatorCases[] = {
+    {Operator::kAdd, "Add", "+="},           {Operator::kSubtract, "Subtract", "-="},
+    {Operator::kMultiply, "Multiply", "*="}, {Operator::kDivide, "Divide", "/="},
+    {Operator::kSquare, "Square", "Square"}, {Operator::kSqrt, "Sqrt", "Sqrt"},
+    {Operator::kNegate, "Negate", "-"},      {Operator::kAbs, "Abs", "Abs"},
+    {Operator::kMin, "Min", "Min"},          {Operator::kMax, "Max", "Max"},
+    {Operator::kHull, "Hull", "Hull"}};
+
+using OperatorInFlushState = std::tuple<OperatorCase, Flush>;
+
+std::string CaseName(const ::testing::TestParamInfo<OperatorInFlushState>& info) {
+  return std::string(std::get<0>(info.param).name) + FlushSuffix(std::get<1>(info.param));
+}
 
 nuxexp_reference::Result Reference(Operator op, Bounds x, Bounds y) {
   switch (op) {
@@ -184,13 +203,17 @@ BinaryForms Binary(Operator op, const NUXExpInterval& x, const NUXExpInterval& y
 }
 
 // Each binary form against the compound operator on the same operands, bit
-// for bit, and the mode it leaves. Empty when all agree.
-std::string CheckBinaryForms(Operator op, Bounds xBounds, Bounds yBounds, Mode entryMode) {
+// for bit, all with the caller's flush bits as `flush` says, and the mode
+// and flush bits it leaves. Empty when all agree.
+std::string CheckBinaryForms(Operator op, Bounds xBounds, Bounds yBounds, Mode entryMode,
+                             Flush flush) {
   const NUXExpInterval x(xBounds.lower, xBounds.upper), y(yBounds.lower, yBounds.upper);
   const double d = yBounds.lower;
+  const CallerFlushBits caller(flush);
   SetModeDirectly(entryMode);
   const BinaryForms forms = Binary(op, x, y, d);
   const Mode modeAfter = ModeInForce();
+  const bool flushKept = caller.Kept();
   SetModeDirectly(entryMode);
   const NUXExpInterval both = Library(op, xBounds, yBounds, false);
   SetModeDirectly(entryMode);
@@ -201,6 +224,7 @@ std::string CheckBinaryForms(Operator op, Bounds xBounds, Bounds yBounds, Mode e
     return SameBits(a.LowerBound(), b.LowerBound()) && SameBits(a.UpperBound(), b.UpperBound());
   };
   if (modeAfter != NUXExpRounding::MinusInfinityMode) return "left the mode elsewhere";
+  if (!flushKept) return "changed the caller's flush bits";
   if (!same(forms.both, both)) return "x op y differs from x op= y";
   if (!same(forms.doubleRight, doubleRight)) return "x op d differs from x op= [d, d]";
   if (!same(forms.doubleLeft, doubleLeft)) return "d op y differs from [d, d] op= y";
@@ -275,17 +299,21 @@ void SetHardwareModeForCase(Hardware hardware, long i) {
 }
 
 class IntervalFormulaReferenceTest : public RoundingModeTest,
-                                     public ::testing::WithParamInterface<OperatorCase> {
+                                     public ::testing::WithParamInterface<OperatorInFlushState> {
  protected:
   void JudgeEveryInput(Hardware hardware);
 };
 
 void IntervalFormulaReferenceTest::JudgeEveryInput(Hardware hardware) {
-  const OperatorCase param = GetParam();
+  const OperatorCase param = std::get<0>(GetParam());
+  const Flush flush = std::get<1>(GetParam());
   const long cases = NUXEXP_FORMULA_REFERENCE_CASES;
   Random random(0xF0A11000u + static_cast<unsigned>(param.op));
   long rowCounts[nuxexp_reference::kProductRows] = {};
   long mismatches = 0;
+  // Of the mismatches on ordered finite operands, those narrower than the
+  // formulas, which there give the tightest enclosure: they miss exact values.
+  long wrongEnclosures = 0;
   std::string firstFew;
   for (long i = 0; i < cases; ++i) {
     const bool selfAliased = !IsUnary(param.op) && random.Below(16) == 0;
@@ -295,47 +323,59 @@ void IntervalFormulaReferenceTest::JudgeEveryInput(Hardware hardware) {
     const nuxexp_reference::Result expected = Reference(param.op, x, y);
     SetHardwareModeForCase(hardware, i);
     ++rowCounts[expected.row];
+    const bool orderedFinite = IsOrderedFinite(x) && IsOrderedFinite(y);
+    const auto same = [&](const NUXExpInterval& computed) {
+      return SameBits(computed.LowerBound(), expected.bounds.lower) &&
+             SameBits(computed.UpperBound(), expected.bounds.upper);
+    };
+    const auto narrower = [&](const NUXExpInterval& computed) {
+      return !(computed.LowerBound() <= expected.bounds.lower &&
+               computed.UpperBound() >= expected.bounds.upper);
+    };
     for (Mode entryMode : kAllModes) {
-      SetModeDirectly(entryMode);
-      const NUXExpInterval computed = Library(param.op, x, y, selfAliased);
-      const Mode modeAfter = ModeInForce();
       const Mode modeWanted = IsRounded(param.op) ? NUXExpRounding::MinusInfinityMode : entryMode;
-      if (SameBits(computed.LowerBound(), expected.bounds.lower) &&
-          SameBits(computed.UpperBound(), expected.bounds.upper) && modeAfter == modeWanted) {
-        continue;
-      }
+      const CallerCall<NUXExpInterval> made = CallAsCaller(
+          flush, entryMode, modeWanted, [&] { return Library(param.op, x, y, selfAliased); });
+      const bool bareSame = same(made.bare);
+      if (bareSame && same(made.guarded) && made.controlFault.empty()) continue;
+      if (orderedFinite && (narrower(made.bare) || narrower(made.guarded))) ++wrongEnclosures;
+      const NUXExpInterval& computed = bareSame ? made.guarded : made.bare;
       if (++mismatches > 10) continue;
       char line[512];
       std::snprintf(line, sizeof line,
                     "[%016" PRIx64 ", %016" PRIx64 "] %s [%016" PRIx64 ", %016" PRIx64
-                    "]%s (%s) from %s: got [%016" PRIx64 ", %016" PRIx64
-                    "] in %s, want [%016" PRIx64 ", %016" PRIx64 "] in %s\n",
+                    "]%s (%s) from %s, %s: got [%016" PRIx64 ", %016" PRIx64
+                    "]%s, want [%016" PRIx64 ", %016" PRIx64 "]%s%s\n",
                     Bits(x.lower), Bits(x.upper), param.symbol, Bits(y.lower), Bits(y.upper),
                     selfAliased ? " (itself)" : "", RowName(param.op, expected.row).c_str(),
-                    ModeName(entryMode), Bits(computed.LowerBound()), Bits(computed.UpperBound()),
-                    ModeName(modeAfter), Bits(expected.bounds.lower), Bits(expected.bounds.upper),
-                    ModeName(modeWanted));
+                    ModeName(entryMode), FlushName(FlushBitsOf(flush)), Bits(computed.LowerBound()),
+                    Bits(computed.UpperBound()), bareSame ? " under a guard" : "",
+                    Bits(expected.bounds.lower), Bits(expected.bounds.upper),
+                    made.controlFault.empty() ? "" : "; ", made.controlFault.c_str());
       firstFew += line;
     }
     if (!HasBinaryForms(param.op) || selfAliased) continue;
     for (Mode entryMode : kAllModes) {
-      const std::string fault = CheckBinaryForms(param.op, x, y, entryMode);
+      const std::string fault = CheckBinaryForms(param.op, x, y, entryMode, flush);
       if (fault.empty()) continue;
       if (++mismatches > 10) continue;
       SetModeDirectly(NUXExpRounding::NearestMode);
       char line[256];
       std::snprintf(line, sizeof line,
                     "[%016" PRIx64 ", %016" PRIx64 "] %c [%016" PRIx64 ", %016" PRIx64
-                    "] from %s: %s\n",
+                    "] from %s, %s: %s\n",
                     Bits(x.lower), Bits(x.upper), param.symbol[0], Bits(y.lower), Bits(y.upper),
-                    ModeName(entryMode), fault.c_str());
+                    ModeName(entryMode), FlushName(FlushBitsOf(flush)), fault.c_str());
       firstFew += line;
     }
   }
   SetModeDirectly(NUXExpRounding::NearestMode);
   SetPlainArithmeticMode(NUXExpRounding::NearestMode);
   RecordProperty("cases", static_cast<int>(cases));
-  EXPECT_EQ(mismatches, 0) << "of " << cases << " cases x 4 entry modes; first ones:\n" << firstFew;
+  EXPECT_EQ(mismatches, 0) << mismatches << " mismatches, " << wrongEnclosures
+                           << " wrong enclosures, of " << cases
+                           << " cases x 4 entry modes; first ones:\n"
+                           << firstFew;
   // Every row of the sign table must have been judged, and often.
   for (int row = 0; row < RowsOf(param.op); ++row) {
     EXPECT_GE(rowCounts[row] * 64, cases)
@@ -354,17 +394,8 @@ TEST_P(IntervalFormulaReferenceTest, SameBitsWhereverOtherCodeLeftTheHardwareMod
 #endif
 
 INSTANTIATE_TEST_SUITE_P(AllOperators, IntervalFormulaReferenceTest,
-                         ::testing::Values(OperatorCase{Operator::kAdd, "Add", "+="},
-                                           OperatorCase{Operator::kSubtract, "Subtract", "-="},
-                                           OperatorCase{Operator::kMultiply, "Multiply", "*="},
-                                           OperatorCase{Operator::kDivide, "Divide", "/="},
-                                           OperatorCase{Operator::kSquare, "Square", "Square"},
-                                           OperatorCase{Operator::kSqrt, "Sqrt", "Sqrt"},
-                                           OperatorCase{Operator::kNegate, "Negate", "-"},
-                                           OperatorCase{Operator::kAbs, "Abs", "Abs"},
-                                           OperatorCase{Operator::kMin, "Min", "Min"},
-                                           OperatorCase{Operator::kMax, "Max", "Max"},
-                                           OperatorCase{Operator::kHull, "Hull", "Hull"}),
+                         ::testing::Combine(::testing::ValuesIn(kAllOperatorCases),
+                                            ::testing::ValuesIn(AllFlushStates())),
                          CaseName);
 
 }  // namespace

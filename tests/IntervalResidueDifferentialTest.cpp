@@ -105,12 +105,14 @@ std::optional<double> ResidueCorner(double a, double b, Operation operation, Dir
   return Directed(*nearest, direction);
 }
 
-class IntervalResidueDifferentialTest : public RoundingModeTest,
-                                        public ::testing::WithParamInterface<Operation> {};
+class IntervalResidueDifferentialTest
+    : public RoundingModeTest,
+      public ::testing::WithParamInterface<OperationInFlushState> {};
 
 TEST_P(IntervalResidueDifferentialTest, TightestEnclosureWhereResiduesAreExact) {
+  const auto [operation, flush] = GetParam();
   const Outcome outcome =
-      RunDifferential(GetParam(), 0xE5F00000u + static_cast<unsigned>(GetParam()),
+      RunDifferential(operation, flush, 0xE5F00000u + static_cast<unsigned>(operation),
                       CasesPerOperation(), ResidueCorner);
   RecordProperty("cases", static_cast<int>(outcome.cases));
   RecordProperty("checked", static_cast<int>(outcome.checked));
@@ -118,14 +120,12 @@ TEST_P(IntervalResidueDifferentialTest, TightestEnclosureWhereResiduesAreExact) 
   // operand or result near either end of the exponent range (about two
   // thirds of the adversarial ones, which aim there on purpose).
   EXPECT_GE(outcome.checked * 4, outcome.cases) << "the oracle decided too few cases";
-  EXPECT_EQ(outcome.mismatches, 0)
-      << "of " << outcome.checked << " decided cases x 4 entry modes; first ones:\n"
-      << outcome.firstFew;
+  EXPECT_EQ(outcome.mismatches, 0) << outcome.Summary() << " of " << outcome.checked
+                                   << " decided cases x 4 entry modes; first ones:\n"
+                                   << outcome.firstFew;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllOperations, IntervalResidueDifferentialTest,
-                         ::testing::Values(Operation::kAdd, Operation::kSubtract,
-                                           Operation::kMultiply, Operation::kDivide),
-                         OperationTestName);
+                         AllOperationsInAllFlushStates(), OperationTestName);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shared by the tests: private access to the rounding members, a view of the
 // thread's floating-point control state that does not go through the
-// library, and a fixture that keeps one test from poisoning the next.
+// library, the caller's flush bits set around a library call, and a fixture
+// that keeps one test from poisoning the next.
 #ifndef NUXEXP_TESTS_ROUNDING_TEST_SUPPORT_H_
 #define NUXEXP_TESTS_ROUNDING_TEST_SUPPORT_H_
 
@@ -8,8 +9,12 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ModeSetters.h"
 #include "NUXExpInterval.h"
@@ -21,8 +26,10 @@
 // that the tests' own plain arithmetic rounds in.
 #include "NUXExpInternal/NUXExpFpBarrier.h"
 #elif defined(__x86_64__) || defined(__i386__)
-#include <xmmintrin.h>
 #define NUXEXP_TEST_X86 1
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <xmmintrin.h>  // MXCSR, whose flush bits every back end on x86 meets
 #endif
 
 using Mode = NUXExpRounding::RoundingMode;
@@ -134,6 +141,107 @@ inline Mode ModeInForce() {
 #endif
 }
 
+// ---- The caller's flush bits -----------------------------------------------
+
+// What a program built with -ffast-math sets at startup: on x86 MXCSR's FTZ
+// (bit 15) and DAZ (bit 6), on aarch64 FPCR's FZ (bit 24). Elsewhere nothing
+// flushes, and there is nothing to set. HardwareControl is the register
+// they live in, status flags masked (aarch64 keeps those in FPSR).
+#if defined(__x86_64__) || defined(__i386__)
+#define NUXEXP_TEST_HAS_FLUSH_BITS 1
+inline constexpr std::uint64_t kFlushToZero = 0x8000;
+inline constexpr std::uint64_t kDenormalsAreZero = 0x0040;
+inline constexpr std::uint64_t kAllFlushBits = kFlushToZero | kDenormalsAreZero;
+inline std::uint64_t HardwareControl() { return _mm_getcsr() & ~0x3Fu; }
+inline void SetFlushBits(std::uint64_t bits) {
+  _mm_setcsr(static_cast<unsigned int>((_mm_getcsr() & ~kAllFlushBits) | bits));
+}
+#elif defined(__aarch64__)
+#define NUXEXP_TEST_HAS_FLUSH_BITS 1
+inline constexpr std::uint64_t kAllFlushBits = std::uint64_t{1} << 24;
+inline std::uint64_t HardwareControl() {
+  std::uint64_t word;
+  __asm__ volatile("mrs %0, fpcr" : "=r"(word));
+  return word;
+}
+inline void SetFlushBits(std::uint64_t bits) {
+  const std::uint64_t word = (HardwareControl() & ~kAllFlushBits) | bits;
+  __asm__ volatile("msr fpcr, %0" : : "r"(word));
+}
+#else
+inline constexpr std::uint64_t kAllFlushBits = 0;
+inline std::uint64_t HardwareControl() { return 0; }
+inline void SetFlushBits(std::uint64_t) {}
+#endif
+
+inline std::uint64_t FlushBitsInForce() { return HardwareControl() & kAllFlushBits; }
+
+inline const char* FlushName([[maybe_unused]] std::uint64_t bits) {
+#if defined(__x86_64__) || defined(__i386__)
+  switch (bits) {
+    case kFlushToZero:
+      return "FTZ";
+    case kDenormalsAreZero:
+      return "DAZ";
+    case kAllFlushBits:
+      return "FTZ+DAZ";
+  }
+#elif defined(__aarch64__)
+  if (bits != 0) return "FZ";
+#endif
+  return "no flush";
+}
+
+// The caller's flush state that a differential test makes the library's
+// calls in: nothing flushed, or every flush bit set. Its judge always
+// computes with subnormals kept.
+enum class Flush { kNone, kCallers };
+
+inline std::uint64_t FlushBitsOf(Flush flush) {
+  return flush == Flush::kCallers ? kAllFlushBits : 0;
+}
+
+inline void PrintTo(Flush flush, std::ostream* out) {
+  *out << (flush == Flush::kCallers ? "caller's flush bits set" : "nothing flushed");
+}
+
+// The states worth a run: where nothing can flush, the second would only
+// repeat the first.
+inline std::vector<Flush> AllFlushStates() {
+#if defined(NUXEXP_TEST_HAS_FLUSH_BITS)
+  return {Flush::kNone, Flush::kCallers};
+#else
+  return {Flush::kNone};
+#endif
+}
+
+// What a test's name says of the state: nothing when nothing is flushed, so
+// that those tests keep the names they had; ctest -R Flushing picks the
+// others.
+inline const char* FlushSuffix(Flush flush) { return flush == Flush::kCallers ? "Flushing" : ""; }
+
+// The name of a test whose parameter is the flush state alone.
+inline std::string FlushTestName(const ::testing::TestParamInfo<Flush>& info) {
+  return info.param == Flush::kNone ? "SubnormalsKept" : FlushSuffix(info.param);
+}
+
+// The caller's flush bits, set for the life of the object; nothing flushes
+// after it.
+class CallerFlushBits {
+ public:
+  explicit CallerFlushBits(Flush flush) : _Wanted(FlushBitsOf(flush)) { SetFlushBits(_Wanted); }
+  ~CallerFlushBits() { SetFlushBits(0); }
+  CallerFlushBits(const CallerFlushBits&) = delete;
+  CallerFlushBits& operator=(const CallerFlushBits&) = delete;
+
+  // Are the bits in force still the caller's?
+  bool Kept() const { return FlushBitsInForce() == _Wanted; }
+  std::uint64_t Wanted() const { return _Wanted; }
+
+ private:
+  std::uint64_t _Wanted;
+};
+
 // The mode that the tests' own plain double arithmetic rounds in (the
 // formula reference's): the hardware's, through <cfenv>. WebAssembly has
 // none, and its plain arithmetic always rounds to nearest.
@@ -151,6 +259,56 @@ inline void SetModeDirectly(Mode mode) {
 #else
   SetPlainArithmeticMode(mode);
 #endif
+}
+
+// A library call made as a caller makes it: from `entryMode`, with the
+// caller's flush bits as `flush` says, bare and then inside a guard. What
+// must hold afterwards: after the bare call, `modeAfter` in force (rounding
+// down after a rounded operation, which documents that it leaves it there;
+// the entry mode after an exact one) and the caller's flush bits as they
+// were; once the guard has ended, the whole control state as it was when
+// the guard was made. Nothing flushes when this returns, so that the
+// results are judged with subnormals kept.
+template <typename Value>
+struct CallerCall {
+  Value bare{};
+  Value guarded{};
+  std::string controlFault;  // what was not as it must be; empty if nothing
+};
+
+template <typename Call>
+CallerCall<decltype(std::declval<Call&>()())> CallAsCaller(Flush flush, Mode entryMode,
+                                                           Mode modeAfter, Call call) {
+  CallerCall<decltype(call())> made;
+  const CallerFlushBits caller(flush);
+  SetModeDirectly(entryMode);
+  made.bare = call();
+  const Mode bareLeft = ModeInForce();
+  const std::uint64_t bareFlush = FlushBitsInForce();
+  SetModeDirectly(entryMode);
+  const ControlState before = ReadControlState();
+  {
+    NUXExpRounding guard;
+    made.guarded = call();
+  }
+  const ControlState after = ReadControlState();
+  const std::uint64_t guardedFlush = FlushBitsInForce();
+  char fault[160] = "";
+  if (bareLeft != modeAfter) {
+    std::snprintf(fault, sizeof fault, "the bare call left %s in force", ModeName(bareLeft));
+  } else if (bareFlush != caller.Wanted()) {
+    std::snprintf(fault, sizeof fault, "the bare call left %s for the caller's %s",
+                  FlushName(bareFlush), FlushName(caller.Wanted()));
+  } else if (guardedFlush != caller.Wanted()) {
+    std::snprintf(fault, sizeof fault, "the guard's end left %s for the caller's %s",
+                  FlushName(guardedFlush), FlushName(caller.Wanted()));
+  } else if (!(after == before)) {
+    std::snprintf(fault, sizeof fault,
+                  "the guard's end left the control state {0x%x, 0x%x} for {0x%x, 0x%x}", after.sse,
+                  after.x87, before.sse, before.x87);
+  }
+  made.controlFault = fault;
+  return made;
 }
 
 // A value the compiler cannot see through, so that the operation using it
