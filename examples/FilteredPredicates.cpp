@@ -2,10 +2,45 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "NUXExpFilter.h"
 
 namespace nuxexp_examples {
 namespace {
+
+// The exact stage's number: a rational, converted from a coordinate by the
+// coordinate's bits. GMP's own conversion computes in doubles, and reads a
+// subnormal coordinate as zero in a program whose denormals-are-zero is
+// set (-ffast-math sets it at startup).
+class Rational : public mpq_class {
+ public:
+  Rational(double x) : mpq_class(FromBits(x)) {}
+  template <typename T, typename U>
+  Rational(const __gmp_expr<T, U>& value) : mpq_class(value) {}
+
+ private:
+  static mpq_class FromBits(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int field = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field != 0) fraction |= std::uint64_t{1} << 52;
+    // In 32-bit halves: GMP's unsigned long may have 32 bits.
+    mpz_class integer(static_cast<unsigned long>(fraction >> 32));
+    integer <<= 32;
+    integer += static_cast<unsigned long>(fraction & 0xFFFFFFFFu);
+    mpq_class value(integer);
+    const int exponent = (field == 0 ? 1 : field) - 1075;
+    if (exponent >= 0) {
+      mpq_mul_2exp(value.get_mpq_t(), value.get_mpq_t(), static_cast<unsigned long>(exponent));
+    } else {
+      mpq_div_2exp(value.get_mpq_t(), value.get_mpq_t(), static_cast<unsigned long>(-exponent));
+    }
+    return (bits >> 63) != 0 ? mpq_class(-value) : value;
+  }
+};
 
 int SignOf(const mpq_class& value) { return sgn(value); }
 int SignOf(double value) { return (value > 0) - (value < 0); }
@@ -86,7 +121,7 @@ struct FilterSignOf {
 template <typename... Points>
 PredicateResult FilteredSign(Points... points) {
   return Filtered([&] { return FilterSignOf()(points...); },
-                  [&] { return SignIn<mpq_class>(points...); });
+                  [&] { return SignIn<Rational>(points...); });
 }
 
 }  // namespace
@@ -100,8 +135,8 @@ PredicateResult InSphere(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) {
   return FilteredSign(a, b, c, d, e);
 }
 
-int Orient2dExact(Point a, Point b, Point c) { return SignIn<mpq_class>(a, b, c); }
-int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d) { return SignIn<mpq_class>(a, b, c, d); }
+int Orient2dExact(Point a, Point b, Point c) { return SignIn<Rational>(a, b, c); }
+int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d) { return SignIn<Rational>(a, b, c, d); }
 int Orient2dInDouble(Point a, Point b, Point c) { return SignIn<double>(a, b, c); }
 
 PredicateResult Evaluate(const Query& query) {
@@ -109,7 +144,7 @@ PredicateResult Evaluate(const Query& query) {
 }
 
 int EvaluateExactly(const Query& query) {
-  return WithPoints(query, [](auto... points) { return SignIn<mpq_class>(points...); });
+  return WithPoints(query, [](auto... points) { return SignIn<Rational>(points...); });
 }
 
 int EvaluateInDouble(const Query& query) {
