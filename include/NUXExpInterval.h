@@ -21,9 +21,11 @@
 #define NUXEXP_INTERVAL_H_
 
 #include <cstdint>
+#include <type_traits>
 
 #include "NUXExpExport.h"
 #include "NUXExpInternal/NUXExpBitComparisons.h"
+#include "NUXExpInternal/NUXExpIntegerEnclosure.h"
 #include "NUXExpInternal/NUXExpRegisterClasses.h"
 
 // Result of NUXExpInterval::Sign(), by the test named (Sign() says how a
@@ -47,6 +49,32 @@ class NUXEXP_API NUXExpInterval {
   NUXExpInterval(double x);
   // [lower, upper] as given: no test, no swap.
   NUXExpInterval(double lower, double upper);
+
+  // The tightest enclosure of an integer of any width (every type that
+  // std::numeric_limits calls an integer, __int128 among them where it
+  // does): the point [n, n] where a double holds n, as every integer up to
+  // 2^53 is, else the two doubles around n. The same in every rounding
+  // mode, which it neither reads nor changes; it may raise the inexact
+  // flag and no other. Implicit, as the constructor from a double is, so
+  // that an integer beside an interval in an operator is enclosed too.
+  //   NUXExpInterval(std::int64_t{(1LL << 53) + 1})
+  //       // [9007199254740992, 9007199254740994]
+  template <typename Integer,
+            std::enable_if_t<NUXExpPlatform::kIsEnclosedInteger<Integer>, int> = 0>
+  NUXExpInterval(Integer n) {
+    const NUXExpPlatform::IntegerEnclosure enclosure = NUXExpPlatform::EnclosureOfInteger(n);
+    _Lower = enclosure.lower;
+    _Upper = enclosure.upper;
+  }
+  // [lower, upper] where at least one is an integer (the other an integer,
+  // a float or a double): an integer lower bound rounded down, an integer
+  // upper bound rounded up, so that the interval holds every integer
+  // between them; no test, no swap.
+  //   NUXExpInterval(0, UINT64_MAX)   // [0, 18446744073709551616]
+  template <typename Lower, typename Upper,
+            std::enable_if_t<NUXExpPlatform::kIsPairWithInteger<Lower, Upper>, int> = 0>
+  NUXExpInterval(Lower lower, Upper upper)
+      : _Lower(NUXExpPlatform::LowerBoundOf(lower)), _Upper(NUXExpPlatform::UpperBoundOf(upper)) {}
 
   // Plain copies of the two bounds; the moved-from interval keeps its value.
   // For clients the assignments are the defaulted, trivial ones; the shared
@@ -167,9 +195,11 @@ NUXEXP_INLINE NUXExpInterval NUXExpInterval::operator-() const {
 
 // x op y: a copy of x, then x op= y, so the same bits and the same switch
 // to rounding toward minus infinity. A double on either side is the point
-// interval [d, d] (the constructor from a double is implicit). Inline in
-// both forms: in the compiled one they call the exported compound operators.
+// interval [d, d], an integer its enclosure (both constructors are
+// implicit). Inline in both forms: in the compiled one they call the
+// exported compound operators.
 //   NUXExpInterval(1, 2) * 3.0                 // [3, 6]
+//   NUXExpInterval(by) * cx                    // cx an int64_t: enclosed, never rounded
 //   (NUXExpInterval(b) - a) * (NUXExpInterval(c) - a)
 inline NUXExpInterval operator+(NUXExpInterval x, const NUXExpInterval& y) {
   x += y;

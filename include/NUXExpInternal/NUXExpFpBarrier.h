@@ -83,14 +83,9 @@ using BoundPairBits = std::uint64_t __attribute__((vector_size(16)));
     "NUXExpIntervalArithmetic's optimisation barriers are not proven under -msimd128 before clang 19: build for WebAssembly without it, or with clang 19 or later"
 #endif
 
-inline void HideFromOptimizer(double& value) {
-#if defined(NUXEXP_INTERNAL_DOUBLE_REGISTER)
-  __asm__ volatile("" : NUXEXP_INTERNAL_DOUBLE_REGISTER(value));
-#else
-  volatile double opaque = value;
-  value = opaque;
-#endif
-}
+// HideFromOptimizer(double&), the barrier on one double, is defined in
+// NUXExpRegisterClasses.h: the public header hides an integer's conversion
+// with it too, in every client.
 
 inline void HideFromOptimizer(BoundPair& pair) {
 #if defined(NUXEXP_INTERNAL_PAIR_REGISTER)

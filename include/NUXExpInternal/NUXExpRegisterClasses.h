@@ -1,7 +1,8 @@
 // Internal: the registers in which an empty asm statement holds a double,
 // and a pair of doubles, on each target. The optimisation barriers use them
 // to hide values from the optimiser; the public header uses them to keep a
-// point interval's value apart from its neighbours. Included by clients of
+// point interval's value apart from its neighbours, and to hide the double
+// that an integer converts to. Included by clients of
 // either form, with any compiler: where the compiler has no GNU asm, or the
 // target no class below, nothing is defined.
 #ifndef NUXEXP_INTERNAL_REGISTER_CLASSES_H_
@@ -55,6 +56,20 @@ inline void KeepScalar(double& value) {
   __asm__("" : NUXEXP_INTERNAL_DOUBLE_REGISTER(value));
 #else
   (void)value;
+#endif
+}
+
+// One double hidden from the optimiser: the volatile asm may change it, so
+// from here on its value is unknown at compile time, and nothing computed
+// from it is folded or moved across it (NUXExpFpBarrier.h names every hazard
+// this defends against). Without a register class, a volatile round trip
+// through memory.
+inline void HideFromOptimizer(double& value) {
+#if defined(NUXEXP_INTERNAL_DOUBLE_REGISTER)
+  __asm__ volatile("" : NUXEXP_INTERNAL_DOUBLE_REGISTER(value));
+#else
+  volatile double opaque = value;
+  value = opaque;
 #endif
 }
 
