@@ -48,6 +48,17 @@
 #include <immintrin.h>
 #endif
 
+#if defined(NUXEXP_HEADER_ONLY)
+// The mode-free back end's field, one per thread (see
+// ThreadRoundingDirection below).
+namespace NUXExpModeFreeField {
+__attribute__((visibility("default"))) inline unsigned int& ThreadRoundingDirection() {
+  static thread_local unsigned int direction = 0;
+  return direction;
+}
+}  // namespace NUXExpModeFreeField
+#endif
+
 NUXEXP_BEGIN_NAMESPACE
 
 namespace NUXExpPlatform {
@@ -70,12 +81,13 @@ namespace NUXExpPlatform {
 // the dynamic linker unifies even across libraries loaded with dlopen's
 // RTLD_LOCAL or linked with -Bsymbolic; clang makes it an ordinary weak one,
 // which neither of those two unifies: such libraries should use the
-// compiled form, whose field lives in the shared library alone.
+// compiled form, whose field lives in the shared library alone. The
+// accessor is defined outside the namespaces of the forms and instruction
+// sets (NUXExpExport.h), so that translation units compiled for different
+// instruction sets, or for the static-rounding instructions, share it too:
+// it holds no floating-point instruction, and either copy will do.
 #if defined(NUXEXP_HEADER_ONLY)
-__attribute__((visibility("default"))) inline unsigned int& ThreadRoundingDirection() {
-  static thread_local unsigned int direction = 0;
-  return direction;
-}
+using NUXExpModeFreeField::ThreadRoundingDirection;
 #else
 NUXEXP_API unsigned int* NUXExpModeFreeRoundingDirection() __attribute__((const));
 inline unsigned int& ThreadRoundingDirection() { return *NUXExpModeFreeRoundingDirection(); }
