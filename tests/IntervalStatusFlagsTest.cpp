@@ -467,7 +467,10 @@ class IntervalStatusFlagsTest
     const Group group = std::get<1>(GetParam());
     Tally tally;
     const auto one = [&](const Bounds& xGiven, const Bounds& yGiven) {
-      const auto [x, y] = OperandsOf(param.form, xGiven, yGiven);
+      // Named, not bound: a lambda cannot capture a structured binding in
+      // C++17.
+      const std::pair<Bounds, Bounds> operands = OperandsOf(param.form, xGiven, yGiven);
+      const Bounds x = operands.first, y = operands.second;
       if (!InGroup(group, HasNaN(x) || (IsBinary(param.op) && HasNaN(y)))) return;
       const auto library = [&] { RunLibrary(param.op, param.form, x, y); };
       const auto reference = [&] { RunReference(param.op, x, y); };
