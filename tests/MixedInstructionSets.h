@@ -30,9 +30,20 @@ double NUXEXP_MIXED_INSTRUCTION_SETS_KERNEL(double a, double b, double c) {
   return x.LowerBound() + x.UpperBound() +
          NUXExpFilter::Sign(kMixedInstructionSetsFormula, a, b, c);
 }
+
+// Sets the thread rounding downward, or reads how it rounds: the midpoint
+// of [1, 1 + 3 * 2^-52] is 1 + 2^-52 rounded down, 1 + 2^-51 to nearest.
+// The mode-free back end keeps the mode in a field of its own, which both
+// copies must share.
+double NUXEXP_MIXED_INSTRUCTION_SETS_MODE(bool setDownward) {
+  if (setDownward) NUXExpRounding::SetMinusInfinityMode();
+  return NUXExpInterval(1.0, 1.0 + 0x3p-52).Estimate();
+}
 #endif
 
 double BaselineKernel(double a, double b, double c);
 double Avx2Kernel(double a, double b, double c);
+double BaselineMode(bool setDownward);
+double Avx2Mode(bool setDownward);
 
 #endif  // NUXEXP_TESTS_MIXED_INSTRUCTION_SETS_H_
