@@ -33,7 +33,18 @@
 #include "NUXExpFilter.h"
 #include "NUXExpIntervalFunctions.h"
 
-#if defined(__GLIBC__) && !defined(__wasm__)
+// The trap tests turn SIGFPE into a failure by a handler that jumps out of
+// it. Under ThreadSanitizer, which interposes its own handling of signals,
+// the program dies of the signal instead: there they are skipped.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define NUXEXP_TEST_UNDER_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define NUXEXP_TEST_UNDER_THREAD_SANITIZER 1
+#endif
+#if defined(__GLIBC__) && !defined(__wasm__) && !defined(NUXEXP_TEST_UNDER_THREAD_SANITIZER)
 #include <setjmp.h>
 #include <signal.h>
 #define NUXEXP_TEST_TRAPS 1
