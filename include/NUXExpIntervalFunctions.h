@@ -35,10 +35,11 @@ inline NUXExpPlatform::BoundPair SquaresRoundedUp(NUXExpPlatform::BoundPair boun
 
 // [down(sqrt(l)), up(sqrt(u))]. up(sqrt(u)) is s = down(sqrt(u)) when
 // s * s = u exactly, else the next double above s; down(s * s) < u tells
-// them apart, since s * s <= u. Below 2^-969 (see MayMeetFlushing) the
-// square may meet a flush, or underflow and raise the flag for nothing:
-// there both sides are scaled first, exactly, s by 2^500 and u by 2^1000 (which takes every
-// subnormal into the normal range and 2^-969 to 2^31).
+// them apart, since s * s <= u. Below 2^-969 (2^-400 in the mode-free back
+// end, see MayMeetFlushing) the square may meet a flush, or underflow and
+// raise the flag for nothing: there both sides are scaled first, exactly,
+// s by 2^500 and u by 2^1000 (which takes every subnormal into the normal
+// range and 2^-400 to 2^600).
 inline NUXExpPlatform::BoundPair RootBounds(double l, double u, bool scaled) {
   using namespace NUXExpPlatform;
   const double lower = SqrtAtRunTime(l);

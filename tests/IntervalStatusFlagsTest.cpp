@@ -83,6 +83,16 @@ constexpr JudgedFlag kJudgedFlags[] = {{FE_OVERFLOW, "overflow"},
                                        {FE_DIVBYZERO, "division by zero"},
                                        {FE_INVALID, "invalid"}};
 constexpr int kJudged = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
+// The traps unmasked. The mode-free back end computes the exact error of
+// each rounding, which can be an exact subnormal where the result is not;
+// a trapped underflow is signalled on a tiny result even where it is exact,
+// so there the underflow trap stays masked (its flag, raised only where
+// inexact, is judged).
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+constexpr int kTrapped = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+#else
+constexpr int kTrapped = kJudged;
+#endif
 
 std::string FlagNames(int flags) {
   std::string names;
@@ -164,7 +174,7 @@ int TrapOf(const Operation& operation) {
   std::feclearexcept(FE_ALL_EXCEPT);
   trapCode = 0;
   if (sigsetjmp(trapReturn, 0) == 0) {
-    feenableexcept(kJudged);
+    feenableexcept(kTrapped);
     operation();
   }
   fedisableexcept(FE_ALL_EXCEPT);
@@ -182,7 +192,7 @@ class TrapScope {
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     sigaction(SIGFPE, &action, &previous_);
-    available_ = feenableexcept(kJudged) != -1;
+    available_ = feenableexcept(kTrapped) != -1;
     fedisableexcept(FE_ALL_EXCEPT);
   }
   ~TrapScope() { sigaction(SIGFPE, &previous_, nullptr); }

@@ -273,8 +273,8 @@ class SubnormalsKept {
 };
 
 // Where a flush can touch an operation: somewhere below 2^-969 in
-// magnitude. With every operand and every result at or above it, nothing
-// subnormal is read or formed:
+// magnitude (2^-400 in the mode-free back end, below). With every operand and every result at or
+// above it, nothing subnormal is read or formed:
 //
 //   operation   what keeps subnormals away
 //   a + b       the exact sum is a multiple of the smaller operand's unit,
@@ -295,9 +295,23 @@ inline constexpr bool kSubnormalsMayFlush = true;
 inline constexpr bool kSubnormalsMayFlush = false;
 #endif
 
-// Whether a bound of these pairs is below 2^-969 in magnitude, on every
-// target: m - (the high word of 2^-969) is negative.
-inline HighWords BelowFlushSafe(HighWords magnitudes) { return magnitudes - ((1023 - 969) << 20); }
+// The least magnitude that no flush can touch, as its exponent: 2^-969 for
+// the hardware's rounding. The mode-free back end's error terms are finer:
+// the error of a product (or the remainder of a quotient) of moderate
+// values is a multiple of the product of their units, which can be
+// subnormal where the result is below about 2^-917; at or above 2^-400
+// every error term that it forms is a multiple of 2^-904 at least.
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
+inline constexpr int kLeastFlushSafeExponent = -400;
+#else
+inline constexpr int kLeastFlushSafeExponent = -969;
+#endif
+
+// Whether a bound of these pairs is below that magnitude, on every
+// target: m - (the high word of the power of two) is negative.
+inline HighWords BelowFlushSafe(HighWords magnitudes) {
+  return magnitudes - ((1023 + kLeastFlushSafeExponent) << 20);
+}
 NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair a, BoundPair b) {
   return AnySignBit(BelowFlushSafe(MagnitudeWordsOf(a, b)));
 }

@@ -212,7 +212,13 @@ NUXEXP_INTERNAL_ALWAYS_INLINE BoundPair MultiplyBounds(BoundPair x, BoundPair y)
   const BoundPair spans =
       SpansAtRunTime(__builtin_shufflevector(x, y, 0, 2), __builtin_shufflevector(x, y, 1, 3));
   if (__builtin_expect(SignBitsOf(BitsOf(spans)) != 3, 0)) return MultiplyByTable(x, y);
-  return NegateLane1(LeastCornerProductAtRunTime(x, y));
+  const BoundPair bounds = NegateLane1(LeastCornerProductAtRunTime(x, y));
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
+  // The mode-free back end's error terms of moderate corners can be
+  // subnormal where the bounds are small (see kLeastFlushSafeExponent).
+  if (__builtin_expect(MayMeetFlushing(bounds), 0)) return MultiplyByTable(x, y);
+#endif
+  return bounds;
 }
 
 // A zero bound of a divisor is divided by as the zero of the divisor's own
