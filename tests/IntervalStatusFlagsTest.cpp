@@ -88,10 +88,12 @@ constexpr int kJudged = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
 // a trapped underflow is signalled on a tiny result even where it is exact,
 // so there the underflow trap stays masked (its flag, raised only where
 // inexact, is judged).
+#if defined(NUXEXP_TEST_TRAPS)
 #if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
 constexpr int kTrapped = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
 #else
 constexpr int kTrapped = kJudged;
+#endif
 #endif
 
 std::string FlagNames(int flags) {
