@@ -208,10 +208,25 @@ class TrapScope {
 
 // ---- The tally ------------------------------------------------------------
 
+enum class Judge { kFlags, kTraps };
+
 // Calls judged, and those that raised a flag (or trapped) beyond the
 // reference, counted per flag, with the first few described.
 class Tally {
  public:
+  // JudgeFlags or, where the trap tests run, JudgeTraps.
+  template <typename Library, typename Reference, typename Describe>
+  void JudgeBy(Judge judge, const Library& library, const Reference& reference,
+               const Describe& describe) {
+    if (judge == Judge::kFlags) {
+      JudgeFlags(library, reference, describe);
+    } else {
+#if defined(NUXEXP_TEST_TRAPS)
+      JudgeTraps(library, reference, describe);
+#endif
+    }
+  }
+
   // The library's `operation` from every entry mode against `reference`
   // rounding down plainly; `describe` names the operands.
   template <typename Library, typename Reference, typename Describe>
@@ -477,8 +492,6 @@ const char* Symbol(Operator op) {
   return symbols[static_cast<int>(op)];
 }
 
-enum class Judge { kFlags, kTraps };
-
 class IntervalStatusFlagsTest
     : public RoundingModeTest,
       public ::testing::WithParamInterface<std::tuple<OperationCase, Group> > {
@@ -502,13 +515,7 @@ class IntervalStatusFlagsTest
                    ? Text(x) + " " + Symbol(param.op) + " " + Text(y) + " (" + param.name + ")"
                    : std::string(Symbol(param.op)) + " " + Text(x);
       };
-      if (judge == Judge::kFlags) {
-        tally.JudgeFlags(library, reference, describe);
-      } else {
-#if defined(NUXEXP_TEST_TRAPS)
-        tally.JudgeTraps(library, reference, describe);
-#endif
-      }
+      tally.JudgeBy(judge, library, reference, describe);
     };
     const std::vector<Bounds>& table = TableIntervals();
     for (const Bounds& x : table) {
@@ -700,13 +707,7 @@ Tally JudgeFormula(const Formula& formula, Group group, Judge judge, std::uint64
       }
       return text + ")";
     };
-    if (judge == Judge::kFlags) {
-      tally.JudgeFlags(library, reference, describe);
-    } else {
-#if defined(NUXEXP_TEST_TRAPS)
-      tally.JudgeTraps(library, reference, describe);
-#endif
-    }
+    tally.JudgeBy(judge, library, reference, describe);
   };
   // Every argument the same, where the formula vanishes but its magnitudes
   // do not.
