@@ -26,8 +26,7 @@ inline constexpr bool kIsFloating =
     std::is_same_v<Argument, double> || std::is_same_v<Argument, float>;
 
 template <typename Argument>
-inline constexpr bool kIsInteger =
-    std::numeric_limits<Argument>::is_integer&& std::numeric_limits<Argument>::is_exact;
+inline constexpr bool kIsInteger = NUXExpPlatform::kIsIntegerType<Argument>;
 
 // How many doubles hold an argument exactly: one, or for an integer of more
 // than 53 binary digits its top 52 and, in as many parts again, the rest.

@@ -58,13 +58,14 @@ class NUXEXP_API NUXExpInterval {
   ///     NUXExpInterval(2, 1)   // [2, 1], reversed
   NUXExpInterval(double lower, double upper);
 
-  /// The tightest enclosure of an integer of any width (every type that
-  /// std::numeric_limits calls an integer, __int128 among them where it
-  /// does): the point [n, n] where a double holds n, as every integer up to
-  /// 2^53 is, else the two doubles around n. The same in every rounding
-  /// mode, which it neither reads nor changes; it may raise the inexact
-  /// flag and no other. Implicit, as the constructor from a double is, so
-  /// that an integer beside an interval in an operator is enclosed too.
+  /// The tightest enclosure of an integer of any width (bool, the character
+  /// types, the standard integer types, and __int128 and its unsigned type
+  /// where the compiler has them, in ISO mode too): the point [n, n] where
+  /// a double holds n, as every integer up to 2^53 is, else the two doubles
+  /// around n. The same in every rounding mode, which it neither reads nor
+  /// changes; it may raise the inexact flag and no other. Implicit, as the
+  /// constructor from a double is, so that an integer beside an interval in
+  /// an operator is enclosed too.
   ///
   ///     NUXExpInterval(std::int64_t{(1LL << 53) + 1})
   ///         // [9007199254740992, 9007199254740994]

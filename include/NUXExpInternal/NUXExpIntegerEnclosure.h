@@ -17,13 +17,38 @@ NUXEXP_BEGIN_NAMESPACE
 
 namespace NUXExpPlatform {
 
-// The integer types that the constructors take: every type that
-// std::numeric_limits calls an integer (bool, the character types, the
-// standard and extended integer types), each of whose values a double's
-// exponent range holds.
+// The integer types, named one by one: bool, the character types, the
+// standard integer types and, where the compiler has them, the 128-bit ones
+// (which strict -std=c++17 leaves out of std::is_integral). The list comes
+// before any std::numeric_limits: overload resolution tries the implicit
+// constructors against the type of every operand that meets an interval,
+// and reading numeric_limits of a class type there would instantiate it
+// before a specialisation declared later (C++20's standard library declares
+// some for class types of its own), which makes the program ill-formed.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef __int128 SignedInt128;
+__extension__ typedef unsigned __int128 UnsignedInt128;
+template <typename Type>
+inline constexpr bool kIsIntegerType =
+    std::is_integral_v<Type> || std::is_same_v<std::remove_cv_t<Type>, SignedInt128> ||
+    std::is_same_v<std::remove_cv_t<Type>, UnsignedInt128>;
+#else
+template <typename Type>
+inline constexpr bool kIsIntegerType = std::is_integral_v<Type>;
+#endif
+
+// The integer types that the constructors take: those above, each of whose
+// values a double's exponent range holds.
+template <typename Type>
+constexpr bool IsEnclosedInteger() {
+  if constexpr (kIsIntegerType<Type>) {
+    return std::numeric_limits<Type>::digits <= 1023;
+  } else {
+    return false;
+  }
+}
 template <typename Integer>
-inline constexpr bool kIsEnclosedInteger =
-    std::numeric_limits<Integer>::is_integer&& std::numeric_limits<Integer>::digits <= 1023;
+inline constexpr bool kIsEnclosedInteger = IsEnclosedInteger<Integer>();
 
 // The two doubles around an integer: [n, n] where a double holds n, else
 // the largest double below n and the smallest above it.

@@ -15,6 +15,12 @@
 
 namespace {
 
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef __int128 Int128;
+#else
+typedef std::int64_t Int128;
+#endif
+
 // Each kind of argument that the filter and the constructors take: doubles,
 // floats, and integers of one part and of several.
 template <typename Integer>
@@ -46,10 +52,12 @@ int main() {
     x /= NUXExpInterval(4.0);
     x = Hull(Sqrt(Square(x)), Abs(x));
     x = Min(x, Max(x, FromIntegers(7) + FromIntegers(std::int64_t{1} << 60)));
-    x = x + FromIntegers(~std::uint64_t{0}) + FromIntegers(short{-3});
+    x = x + FromIntegers(~std::uint64_t{0}) + FromIntegers(short{-3}) +
+        FromIntegers(Int128{1} << 60);
   }
   const int signs = SignOfIntegerFormula(2) + SignOfIntegerFormula(-(std::int64_t{1} << 62) - 1) +
-                    SignOfIntegerFormula(std::uint64_t{5}) + SignOfIntegerFormula(char{1});
+                    SignOfIntegerFormula(std::uint64_t{5}) + SignOfIntegerFormula(char{1}) +
+                    SignOfIntegerFormula(-(Int128{1} << 62) * 3);
   std::ostringstream text;
   text << x << ' ' << x.Estimate() << ' ' << x.Sign() << ' ' << x.IsPositive() << x.IsNegative()
        << x.IsZero();
