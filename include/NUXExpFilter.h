@@ -4,6 +4,7 @@
 #ifndef NUXEXP_FILTER_H_
 #define NUXEXP_FILTER_H_
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,17 @@ std::array<double, PartCountOf<Argument>()> PartsOfArgument(const Argument& argu
   }
 }
 
+// The parts of every argument in one array, in order.
+template <std::size_t... counts>
+std::array<double, (counts + ...)> Concatenated(const std::array<double, counts>&... parts) {
+  std::array<double, (counts + ...)> all{};
+  std::size_t next = 0;
+  ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(next)),
+    next += counts),
+   ...);
+  return all;
+}
+
 // An argument as the number of a pass: a point of its own, or the sum of its
 // parts in that number's arithmetic.
 template <typename Number>
@@ -115,7 +127,7 @@ Number NumberOf(const Argument& argument) {
 ///       every rounding mode, with flush-to-zero and denormals-are-zero, and
 ///       under the caller's -ffast-math. It decides where the arguments' sum
 ///       of magnitudes stays far enough below overflow for the formula's
-///       degree (for orient2d below 2^508, for insphere below 2^201), and
+///       degree (for orient2d below 2^507, for insphere below 2^200), and
 ///       where the value clears an error bound of about 2^-52 per operation
 ///       times the formula on the magnitudes, each argument's at least 2^-128.
 ///  2. Only where the first cannot decide: the same formula on NUXExpInterval
@@ -184,9 +196,12 @@ class NUXExpFilter {
     const auto value = formula(numbers[indices]...);
     static_assert(std::is_same_v<std::decay_t<decltype(value)>, NUXExpBoundedDouble>,
                   "the formula must return the number type that it is called with");
-    // The arguments' magnitudes summed, by the number's own sum.
+    // The arguments' magnitudes summed: every part of each.
     double magnitudes = 0.0;
-    if constexpr (sizeof...(Arguments) > 0) magnitudes = (numbers[indices] + ...).Magnitude();
+    if constexpr (sizeof...(Arguments) > 0) {
+      const auto parts = Concatenated(PartsOfArgument(arguments)...);
+      magnitudes = NUXExpBoundedDouble::MagnitudeOfArguments(parts);
+    }
     const int sign = value.CertainSign(magnitudes);
     if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
     return TightSign(formula, arguments...);

@@ -9,25 +9,36 @@
 //   lane 1   m   the same formula on magnitudes: for an argument x
 //                |x| + t rounded, t = 2^-128, for a double c written in
 //                the formula |c|; ma + mb for a sum or a difference, ma * mb
-//                for a product
+//                for a product; but for the first sum or difference of a
+//                chain, of two exact operands, |v| + t rounded
 //
 //   (va, ma) + (vb, mb) = (va + vb, ma + mb)       one addition of pairs
 //   (va, ma) - (vb, mb) = (va + (-vb), ma + mb)    a sign flip, one addition
 //   (va, ma) * (vb, mb) = (va * vb, ma * mb)       one product of pairs
+//   a - b, both exact:    (v, |v| + t),  v = a - b rounded
+//
+// The magnitude of a first difference is that of its own result, not
+// |a| + |b|: the bound follows how far apart the points are, not where they
+// are. Off the origin, orient2d's differences of coordinates near 2^20 that
+// lie 2^-7 apart give m near 2^-7 that way, and near 2^21 the other.
+// An argument is held as its value alone until its first operation, which
+// makes the pair (x, |x| + t) only where the old rule applies.
 //
 // Beside the pair, small integers that describe the formula, not its
 // values: they depend on the formula's shape alone, so that wherever it is
 // inlined they are constants, and the compiler folds them away.
 //
-//   field        argument  constant c      a + b          a * b
-//   _Operations  0         0               max(na,nb)+1   na+nb+1
-//   _Size        1         0               Ta+Tb+1        Ta+Tb+1
-//   _Degree      1         0               max(Ka,Kb)     Ka+Kb
-//   _Growth      0         max(0,E-1022)   max(Aa,Ab)+1   Aa+Ab
-//   _Deficit     0         max(0,1023-E)   max(Sa,Sb)     Sa+Sb
+//   field        argument  constant c      a + b          a * b     a + b exact
+//   _Operations  0         0               max(na,nb)+1   na+nb+1   2
+//   _Size        1         0               Ta+Tb+1        Ta+Tb+1   1
+//   _Degree      1         0               max(Ka,Kb)     Ka+Kb     1
+//   _Growth      0         max(0,E-1022)   max(Aa,Ab)+1   Aa+Ab     max(Aa,Ab)+2
+//   _Deficit     0         max(0,1023-E)   max(Sa,Sb)     Sa+Sb     0
 //
-// (E the biased exponent of c.) Negation and Abs change no field; Min and
-// Max take the larger of each, and one operation more.
+// (E the biased exponent of c; "a + b exact": a sum or difference of an
+// argument and an argument or a constant, none of them operated on but by
+// negation or Abs.) Negation and Abs change no field; Min and Max take the
+// larger of each, and one operation more.
 //
 // The error bound, derived. For a node of the formula let x be its exact
 // value over the reals, v the value computed and M the exact value of the
@@ -42,6 +53,19 @@
 //   a + b      (1 + u) max(1 + ea, 1 + eb)  Ha + Hb + 3 * 2^-1022
 //   a * b      (1 + u)(1 + ea)(1 + eb)      (1 + 2^-29)(Ma Hb + Mb Ha) + Ha Hb
 //                                           + (2Ma + 2Mb + 1) 2^-1022
+//
+//   a + b exact   1 + u                      0
+//
+// For the last row, the first sum of a chain: a and b are exact, so with
+// y = a' + b', |y - x| < 2^-1021, and v = y(1 + r) + h, less than 2^-1022
+// more where lane 0's + (-0) flushes it; its m = fl(|v| + t) is at least
+// (|v| + t)(1 - u), as t is normal. Take M = m / (1 - u)^2, the exact value
+// of a leaf that two roundings brought to m. Then
+//   |v - x| <= u/(1 - u) |v| + 2^-1018 <= u M - u t + 2^-1018 <= u M,
+//   |x| <= |v|/(1 - u) + 2^-1018 <= M,   M >= m >= t,
+// the last two as the rows above have them; its H is 0, as u t = 2^-180
+// covers every flushed operand and result. For a negated or Abs operand
+// the same holds of its value. And M < 2^(max(Aa,Ab)+2) U below.
 //
 // so 1 + e <= (1 + u)^n for n = _Operations. Every argument's M is its m,
 // at least t, so every nonzero M is at least 2^-S t^K for its node's deficit S and
@@ -66,9 +90,10 @@
 //
 // (For n = 0 the value is exact and e = 0.) Nothing overflows, and no
 // directed mode rounds an overflow to DBL_MAX, when every M is at most
-// 2^1020: for U >= 1 above every argument's m, a node's M is at most
+// 2^1020: for U >= 1 a power of two above every argument's |x|, so that
+// each argument's m = fl(|x| + t) is at most U too, a node's M is at most
 // 2^A U^K (its growth A and degree K), so the caller of the first pass
-// checks that the sum of the arguments' m, which is at least the largest
+// checks that the sum of the arguments' |x|, which is at least the largest
 // of them, and is NaN or infinite when one of them is, stays below
 // 2^((1020 - A) / K). An infinite or NaN argument, or a formula whose
 // degree and constants leave no range, goes to the tight intervals, and
@@ -76,6 +101,8 @@
 #ifndef NUXEXP_INTERNAL_BOUNDED_DOUBLE_H_
 #define NUXEXP_INTERNAL_BOUNDED_DOUBLE_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "../NUXExpInterval.h"
@@ -101,15 +128,21 @@ class NUXExpBoundedDouble {
   //   NUXExpBoundedDouble(2.0)   // _Growth 1, _Deficit 0
   NUXExpBoundedDouble(double constant);
 
-  // An argument of the formula: exact (or a subnormal flushed), of degree
-  // 1, its magnitude at least 2^-128.
+  // An argument of the formula: exact, of degree 1, its magnitude at least
+  // 2^-128. Held as its value alone until its first operation.
   static NUXExpBoundedDouble Argument(double argument);
+
+  // The sum of the arguments' magnitudes, which CertainSign checks: at
+  // least the largest of them, NaN or infinite where one of them is.
+  //   MagnitudeOfArguments({-2.0, 3.0})   // 5
+  template <std::size_t count>
+  static double MagnitudeOfArguments(const std::array<double, count>& arguments);
 
   // The value, rounded in the caller's mode.
   double Value() const { return _ValueAndMagnitude[0]; }
 
   // The lane m: the formula on magnitudes, rounded in the caller's mode.
-  double Magnitude() const { return _ValueAndMagnitude[1]; }
+  double Magnitude() const { return Bounded()[1]; }
 
   // 1 (certainly positive) or -1 (certainly negative) where the bound
   // decides the sign and the arguments, whose magnitudes sum to at most
@@ -155,7 +188,24 @@ class NUXExpBoundedDouble {
   static Shape ShapeOfSum(Shape a, Shape b);
   static Shape ShapeOfProduct(Shape a, Shape b);
   static Shape ShapeOfChoice(Shape a, Shape b);
+  static Shape ShapeOfExactSum(Shape a, Shape b);
   static Shape Undecidable() { return Shape{kOperationLimit, 0, 0, 0, 0}; }
+
+  // An operand that no operation has rounded: an argument or a constant,
+  // negated or not, Abs or not. Of these only an argument is of degree 1,
+  // and only an argument is held as its value alone (in both lanes).
+  static bool IsExact(Shape shape) { return shape.operations == 0; }
+  static bool IsArgument(Shape shape) { return shape.operations == 0 && shape.degree == 1; }
+  // The pair (value, magnitude) by the rules of the table: for an argument,
+  // (x + (-0), |x| + t) made now.
+  Pair Bounded() const;
+  // a + b or a - b where both are exact and one is an argument:
+  // (v, |v| + t).
+  static bool IsExactSum(Shape a, Shape b) {
+    return IsExact(a) && IsExact(b) && (IsArgument(a) || IsArgument(b));
+  }
+  template <NUXExpPlatform::Operation operation>
+  static NUXExpBoundedDouble ExactSum(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
 
   Pair _ValueAndMagnitude;
   Shape _Shape;
@@ -214,15 +264,56 @@ inline NUXExpBoundedDouble::NUXExpBoundedDouble(double constant)
 }
 
 inline NUXExpBoundedDouble NUXExpBoundedDouble::Argument(double argument) {
+  return NUXExpBoundedDouble(Pair{argument, argument}, Shape{0, 1, 1, 0, 0});
+}
+
+template <std::size_t count>
+inline double NUXExpBoundedDouble::MagnitudeOfArguments(
+    const std::array<double, count>& arguments) {
   using namespace NUXExpBoundedDoubleDetail;
+  // Two at a time in a pair, then its two lanes: every term is at least 0,
+  // so each partial sum is at least each of its terms in any mode, and the
+  // sum is hidden, so that no assumption of the caller's flags about NaN
+  // reaches the comparison of its bits.
+  const auto magnitudesOf = [&](std::size_t i) {
+    const BoundPair two{arguments[i], i + 1 < count ? arguments[i + 1] : 0.0};
+    return PairOf(BitsOf(two) & BoundPairBits{~kSignBit, ~kSignBit});
+  };
+  BoundPair sum = magnitudesOf(0);
+  for (std::size_t i = 2; i < count; i += 2) sum = sum + magnitudesOf(i);
+  NUXExpPlatform::HideFromOptimizer(sum);
+  double total = sum[0] + sum[1];
+  NUXExpPlatform::HideFromOptimizer(total);
+  return total;
+}
+
+inline NUXExpBoundedDouble::Pair NUXExpBoundedDouble::Bounded() const {
+  using namespace NUXExpBoundedDoubleDetail;
+  if (!IsArgument(_Shape)) return _ValueAndMagnitude;
   // (x + (-0), |x| + t): one addition of a constant, which no copy of the
   // constant precedes, as a maximum's operand order would need. It leaves
   // x as it is, or flushes a subnormal x to zero, which the argument's size
   // of 1 allows for; the magnitude is at least |x| and t, NaN where x is
-  // NaN, and t where denormals-are-zero reads a subnormal x as zero.
-  BoundPair pair = WithMagnitude(argument) + BoundPair{-0.0, kLeastMagnitude};
+  // NaN, and t where denormals-are-zero reads a subnormal x as zero. From
+  // lane 0 alone, which holds the argument negated or Abs as the formula
+  // made it.
+  BoundPair pair = WithMagnitude(_ValueAndMagnitude[0]) + BoundPair{-0.0, kLeastMagnitude};
   NUXExpPlatform::HideFromOptimizer(pair);
-  return NUXExpBoundedDouble(pair, Shape{0, 1, 1, 0, 0});
+  return pair;
+}
+
+template <NUXExpPlatform::Operation operation>
+inline NUXExpBoundedDouble NUXExpBoundedDouble::ExactSum(const NUXExpBoundedDouble& a,
+                                                         const NUXExpBoundedDouble& b) {
+  using namespace NUXExpBoundedDoubleDetail;
+  // v = a + b or a - b on the values alone, in lane 0 of each, rounded as
+  // any other operation and hidden as its result is; then (v + (-0),
+  // |v| + t), as an argument's pair is made.
+  double v = NUXExpPlatform::Plainly<operation>(a._ValueAndMagnitude[0], b._ValueAndMagnitude[0]);
+  NUXExpPlatform::HideFromOptimizer(v);
+  BoundPair pair = WithMagnitude(v) + BoundPair{-0.0, kLeastMagnitude};
+  NUXExpPlatform::HideFromOptimizer(pair);
+  return NUXExpBoundedDouble(pair, ShapeOfExactSum(a._Shape, b._Shape));
 }
 
 inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfSum(Shape a, Shape b) {
@@ -239,6 +330,17 @@ inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfProduct(Shape a, S
       Saturated(a.growth + b.growth, kScaleLimit), Saturated(a.deficit + b.deficit, kScaleLimit)};
 }
 
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfExactSum(Shape a, Shape b) {
+  // (Test-only seam: the filter's tests take the error of the first sum
+  // away, and their differential must fail.)
+#if defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
+  constexpr int kOperations = NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS;
+#else
+  constexpr int kOperations = 2;
+#endif
+  return Shape{kOperations, 1, 1, Saturated(Larger(a.growth, b.growth) + 2, kScaleLimit), 0};
+}
+
 // One operation more than a sum covers a choice between two operands that
 // denormals-are-zero compares as equal; the larger magnitude grows nothing.
 inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfChoice(Shape a, Shape b) {
@@ -251,34 +353,40 @@ inline NUXExpBoundedDouble NUXExpBoundedDouble::operator-() const {
   return NUXExpBoundedDouble(NUXExpBoundedDoubleDetail::NegateLane0(_ValueAndMagnitude), _Shape);
 }
 
+// The shapes are constants where the formula is inlined, so that each
+// operator compiles to one of its two rules.
 inline NUXExpBoundedDouble operator+(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using namespace NUXExpBoundedDoubleDetail;
-  return NUXExpBoundedDouble(
-      Evaluated<NUXExpPlatform::Operation::kAdd>(a._ValueAndMagnitude, b._ValueAndMagnitude),
-      NUXExpBoundedDouble::ShapeOfSum(a._Shape, b._Shape));
+  using Number = NUXExpBoundedDouble;
+  if (Number::IsExactSum(a._Shape, b._Shape))
+    return Number::ExactSum<NUXExpPlatform::Operation::kAdd>(a, b);
+  return Number(Evaluated<NUXExpPlatform::Operation::kAdd>(a.Bounded(), b.Bounded()),
+                Number::ShapeOfSum(a._Shape, b._Shape));
 }
 
 inline NUXExpBoundedDouble operator-(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using namespace NUXExpBoundedDoubleDetail;
-  return NUXExpBoundedDouble(Evaluated<NUXExpPlatform::Operation::kAdd>(
-                                 a._ValueAndMagnitude, NegateLane0(b._ValueAndMagnitude)),
-                             NUXExpBoundedDouble::ShapeOfSum(a._Shape, b._Shape));
+  using Number = NUXExpBoundedDouble;
+  if (Number::IsExactSum(a._Shape, b._Shape))
+    return Number::ExactSum<NUXExpPlatform::Operation::kSubtract>(a, b);
+  return Number(Evaluated<NUXExpPlatform::Operation::kAdd>(a.Bounded(), NegateLane0(b.Bounded())),
+                Number::ShapeOfSum(a._Shape, b._Shape));
 }
 
 inline NUXExpBoundedDouble operator*(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using namespace NUXExpBoundedDoubleDetail;
   return NUXExpBoundedDouble(
-      Evaluated<NUXExpPlatform::Operation::kMultiply>(a._ValueAndMagnitude, b._ValueAndMagnitude),
+      Evaluated<NUXExpPlatform::Operation::kMultiply>(a.Bounded(), b.Bounded()),
       NUXExpBoundedDouble::ShapeOfProduct(a._Shape, b._Shape));
 }
 
 inline NUXExpBoundedDouble operator/(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   static_cast<void>(b);
-  return NUXExpBoundedDouble(a._ValueAndMagnitude, NUXExpBoundedDouble::Undecidable());
+  return NUXExpBoundedDouble(a.Bounded(), NUXExpBoundedDouble::Undecidable());
 }
 
 inline NUXExpBoundedDouble Sqrt(const NUXExpBoundedDouble& a) {
-  return NUXExpBoundedDouble(a._ValueAndMagnitude, NUXExpBoundedDouble::Undecidable());
+  return NUXExpBoundedDouble(a.Bounded(), NUXExpBoundedDouble::Undecidable());
 }
 
 inline NUXExpBoundedDouble Square(const NUXExpBoundedDouble& a) { return a * a; }
@@ -295,8 +403,8 @@ inline NUXExpBoundedDouble Abs(const NUXExpBoundedDouble& a) {
 // invalid flag on a NaN, which the formula on intervals may not raise.
 inline NUXExpBoundedDouble Min(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using NUXExpPlatform::IsBelow;
-  const double va = a.Value(), vb = b.Value();
-  const double ma = a._ValueAndMagnitude[1], mb = b._ValueAndMagnitude[1];
+  const NUXExpPlatform::BoundPair pa = a.Bounded(), pb = b.Bounded();
+  const double va = pa[0], vb = pb[0], ma = pa[1], mb = pb[1];
   return NUXExpBoundedDouble(
       NUXExpPlatform::BoundPair{IsBelow(va, vb) ? va : vb, IsBelow(mb, ma) ? ma : mb},
       NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
@@ -304,8 +412,8 @@ inline NUXExpBoundedDouble Min(const NUXExpBoundedDouble& a, const NUXExpBounded
 
 inline NUXExpBoundedDouble Max(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using NUXExpPlatform::IsBelow;
-  const double va = a.Value(), vb = b.Value();
-  const double ma = a._ValueAndMagnitude[1], mb = b._ValueAndMagnitude[1];
+  const NUXExpPlatform::BoundPair pa = a.Bounded(), pb = b.Bounded();
+  const double va = pa[0], vb = pb[0], ma = pa[1], mb = pb[1];
   return NUXExpBoundedDouble(
       NUXExpPlatform::BoundPair{IsBelow(vb, va) ? va : vb, IsBelow(mb, ma) ? ma : mb},
       NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
@@ -344,15 +452,16 @@ inline int NUXExpBoundedDouble::CertainSign(double magnitudes) const {
   constexpr double kErrorPerOperation = 0x1p-52 * (1.0 + 0x1p-26);
 #endif
   const double coefficient = static_cast<double>(shape.operations) * kErrorPerOperation;
-  const double bound = coefficient * _ValueAndMagnitude[1];
+  const Pair valueAndMagnitude = Bounded();
+  const double bound = coefficient * valueAndMagnitude[1];
   // Within the range every value here is finite, so a plain comparison
   // answers whatever the caller's flags assume; the sign is the value's
   // sign bit. Both from the pair's bits, which stay in their register.
   using namespace NUXExpPlatform;
   const BoundPair magnitude =
-      PairOf(BitsOf(_ValueAndMagnitude) & BoundPairBits{~kSignBit, ~std::uint64_t{0}});
+      PairOf(BitsOf(valueAndMagnitude) & BoundPairBits{~kSignBit, ~std::uint64_t{0}});
   if (!(magnitude[0] > bound)) return 0;
-  return 1 - 2 * (SignBitsOf(BitsOf(_ValueAndMagnitude)) & 1);
+  return 1 - 2 * (SignBitsOf(BitsOf(valueAndMagnitude)) & 1);
 }
 
 NUXEXP_END_NAMESPACE
