@@ -14,6 +14,7 @@
 
 #include "NUXExpInternal/NUXExpBoundedDouble.h"
 #include "NUXExpInternal/NUXExpControlWord.h"
+#include "NUXExpInternal/NUXExpGuardedInterval.h"
 #include "NUXExpInterval.h"
 #include "NUXExpIntervalFunctions.h"
 #include "NUXExpRounding.h"
@@ -132,7 +133,10 @@ Number NumberOf(const Argument& argument) {
 ///       times the formula on the magnitudes, each argument's at least 2^-128.
 ///  2. Only where the first cannot decide: the same formula on NUXExpInterval
 ///       under an NUXExpRounding guard, with flush-to-zero and
-///       denormals-are-zero set aside meanwhile, and its Sign().
+///       denormals-are-zero set aside meanwhile, and its Sign(). Its bounds
+///       are the operators' bit for bit, computed in line without the
+///       per-operator probe of the mode and flush test that the guard makes
+///       unnecessary.
 ///
 /// The answer, for every input:
 ///  - NUXExpPositive, NUXExpNegative or NUXExpZero is the sign of the
@@ -163,9 +167,9 @@ Number NumberOf(const Argument& argument) {
 /// marked `__attribute__((always_inline))`, or they stay calls that pass the
 /// numbers through memory.
 ///
-/// Header-only in both forms of the library: the first pass is compiled into
-/// the caller; the second calls the operators, which the compiled form runs in
-/// the shared library. It needs g++ or clang, as the header-only form does.
+/// Header-only in both forms of the library: both passes are compiled into
+/// the caller, the second on the operators' own bound formulas. It needs g++
+/// or clang, as the header-only form does.
 class NUXExpFilter {
  public:
   /// The sign of formula(arguments...) over the reals, or NUXExpUndetermined
@@ -208,19 +212,20 @@ class NUXExpFilter {
   }
 
   // Out of line: the first pass decides nearly every call, and what is
-  // inlined into the caller stays small. Not flattened: flattening gained
+  // inlined into the caller stays small. Not cold: near a degeneracy every
+  // call comes here, and GCC compiles a cold function for size, where the
+  // numbers' operators stayed calls. Not flattened: flattening gained
   // nothing measurable here, and a mingw-w64 build flattened so gave Sqrt's
   // bounds rounded to nearest under Wine (there Sqrt calls the C runtime's
   // sqrt). The arguments by value, in registers: by reference they would
   // need an address, and the caller would store every one of them on the
   // way into the first pass.
   template <typename Formula, typename... Arguments>
-  __attribute__((noinline, cold)) static NUXExpSign_t TightSign(const Formula& formula,
-                                                                Arguments... arguments) {
+  __attribute__((noinline)) static NUXExpSign_t TightSign(const Formula& formula,
+                                                          Arguments... arguments) {
     using namespace NUXExpFilterDetail;
-    const NUXExpPlatform::SubnormalsKept subnormalsKept;
-    const NUXExpRounding guard;
-    return formula(NumberOf<NUXExpInterval>(arguments)...).Sign();
+    const NUXExpGuardedState state;
+    return formula(NumberOf<NUXExpGuardedInterval>(arguments)...).Sign();
   }
 };
 

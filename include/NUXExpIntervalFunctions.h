@@ -51,6 +51,46 @@ inline NUXExpPlatform::BoundPair RootBounds(double l, double u, bool scaled) {
   return BoundPair{lower, inexact ? NextAbove(root) : root};
 }
 
+// The bounds of Square and Sqrt (below), rounded toward minus infinity,
+// which is in force: the functions' own, and the filter's second pass's.
+NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpPlatform::BoundPair SquareOf(
+    double xl, double xu, NUXExpPlatform::Surroundings where) {
+  using namespace NUXExpPlatform;
+  if (IsAtLeastZero(xl) || IsAtMostZero(xu)) {
+    const BoundPair ab = IsAtLeastZero(xl) ? BoundPair{xl, xu} : BoundPair{xu, xl};
+    BoundPair bounds = SquaresOfOneSide(ab);
+    if (__builtin_expect(MayMeetFlushing(where, ab, bounds), 0)) {
+      bounds = KeepingSubnormals<SquaresOfOneSide>(ab);
+    }
+    return bounds;
+  }
+  const BoundPair bounds = BoundPair{xl, xu};
+  BoundPair ups = SquaresRoundedUp(bounds);
+  if (__builtin_expect(MayMeetFlushing(where, bounds, ups), 0)) {
+    ups = KeepingSubnormals<SquaresRoundedUp>(bounds);
+  }
+  return BoundPair{0.0, NUXExpIntervalChoice::LargerOrNaN(ups[0], ups[1])};
+}
+
+NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpPlatform::BoundPair RootOf(double xl, double xu,
+                                                               NUXExpPlatform::Surroundings where) {
+  using namespace NUXExpPlatform;
+  if (IsBelowZero(xu)) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return BoundPair{nan, nan};
+  }
+  const double l = IsBelowZero(xl) ? 0.0 : xl;
+  // Under the filter's guard nothing flushes, but a tiny square is scaled
+  // all the same, so that it raises no underflow the operator does not.
+  if (where == Surroundings::kGuarded) {
+    return RootBounds(l, xu, AnyBelowFlushSafe(BoundPair{xu, xu}));
+  }
+  if (__builtin_expect(AnyBelowFlushSafe(BoundPair{l, xu}), 0)) {
+    return KeepingSubnormals<RootBounds>(l, xu, AnyBelowFlushSafe(BoundPair{xu, xu}));
+  }
+  return RootBounds(l, xu, false);
+}
+
 }  // namespace NUXExpIntervalFunctionsDetail
 
 /// The tightest enclosure of the squares: classified as the product
@@ -71,25 +111,11 @@ inline NUXExpPlatform::BoundPair RootBounds(double l, double u, bool scaled) {
 ///     Square(NUXExpInterval(NaN, 5))   // [0, NaN]
 inline NUXExpInterval Square(const NUXExpInterval& x) {
   using namespace NUXExpPlatform;
-  using NUXExpIntervalFunctionsDetail::SquaresOfOneSide;
-  using NUXExpIntervalFunctionsDetail::SquaresRoundedUp;
   MakeRoundingTowardMinusInfinity();
   double xl = x.LowerBound(), xu = x.UpperBound();
   HideFromOptimizer(xl, xu);
-  if (IsAtLeastZero(xl) || IsAtMostZero(xu)) {
-    const BoundPair ab = IsAtLeastZero(xl) ? BoundPair{xl, xu} : BoundPair{xu, xl};
-    BoundPair bounds = SquaresOfOneSide(ab);
-    if (__builtin_expect(MayMeetFlushing(ab, bounds), 0)) {
-      bounds = KeepingSubnormals<SquaresOfOneSide>(ab);
-    }
-    return NUXExpInterval(bounds[0], bounds[1]);
-  }
-  const BoundPair bounds = BoundPair{xl, xu};
-  BoundPair ups = SquaresRoundedUp(bounds);
-  if (__builtin_expect(MayMeetFlushing(bounds, ups), 0)) {
-    ups = KeepingSubnormals<SquaresRoundedUp>(bounds);
-  }
-  return NUXExpInterval(0.0, NUXExpIntervalChoice::LargerOrNaN(ups[0], ups[1]));
+  const BoundPair bounds = NUXExpIntervalFunctionsDetail::SquareOf(xl, xu, Surroundings::kAnywhere);
+  return NUXExpInterval(bounds[0], bounds[1]);
 }
 
 /// The tightest enclosure of the square roots of the part of x at or above
@@ -106,18 +132,7 @@ inline NUXExpInterval Sqrt(const NUXExpInterval& x) {
   MakeRoundingTowardMinusInfinity();
   double xl = x.LowerBound(), xu = x.UpperBound();
   HideFromOptimizer(xl, xu);
-  if (IsBelowZero(xu)) {
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    return NUXExpInterval(nan, nan);
-  }
-  using NUXExpIntervalFunctionsDetail::RootBounds;
-  const double l = IsBelowZero(xl) ? 0.0 : xl;
-  if (__builtin_expect(AnyBelowFlushSafe(BoundPair{l, xu}), 0)) {
-    const BoundPair bounds =
-        KeepingSubnormals<RootBounds>(l, xu, AnyBelowFlushSafe(BoundPair{xu, xu}));
-    return NUXExpInterval(bounds[0], bounds[1]);
-  }
-  const BoundPair bounds = RootBounds(l, xu, false);
+  const BoundPair bounds = NUXExpIntervalFunctionsDetail::RootOf(xl, xu, Surroundings::kAnywhere);
   return NUXExpInterval(bounds[0], bounds[1]);
 }
 

@@ -19,6 +19,7 @@
 
 #include "DifferentialSupport.h"
 #include "FormulaReference.h"
+#include "NUXExpInternal/NUXExpGuardedInterval.h"
 #include "NUXExpIntervalFunctions.h"
 
 #if defined(NUXEXP_INTERNAL_STATIC_ROUNDING) && defined(__x86_64__)
@@ -183,6 +184,56 @@ NUXExpInterval Library(Operator op, Bounds xBounds, Bounds yBounds, bool selfAli
   return -x;
 }
 
+// The same on the numbers of the filter's second pass, which compute with
+// the operators' own bound formulas inside the pass's state, without each
+// operator's probe of the mode and flush test: they must give the same
+// bits. The filter's formulas have no Hull: there, the interval's own.
+NUXExpInterval Guarded(Operator op, Bounds xBounds, Bounds yBounds) {
+  const NUXExpGuardedInterval x(NUXExpInterval(xBounds.lower, xBounds.upper));
+  const NUXExpGuardedInterval y(NUXExpInterval(yBounds.lower, yBounds.upper));
+  switch (op) {
+    case Operator::kAdd:
+      return (x + y).Interval();
+    case Operator::kSubtract:
+      return (x - y).Interval();
+    case Operator::kMultiply:
+      return (x * y).Interval();
+    case Operator::kDivide:
+      return (x / y).Interval();
+    case Operator::kSquare:
+      return Square(x).Interval();
+    case Operator::kSqrt:
+      return Sqrt(x).Interval();
+    case Operator::kAbs:
+      return Abs(x).Interval();
+    case Operator::kMin:
+      return Min(x, y).Interval();
+    case Operator::kMax:
+      return Max(x, y).Interval();
+    case Operator::kHull:
+      return Hull(x.Interval(), y.Interval());
+    case Operator::kNegate:
+      break;
+  }
+  return (-x).Interval();
+}
+
+// Guarded(op, x, y) inside the second pass's state, entered from `entryMode`
+// with the caller's flush bits as `flush` says: its bounds, and what of the
+// caller's state it did not give back (empty if nothing).
+std::string CheckGuarded(Operator op, Bounds x, Bounds y, Mode entryMode, Flush flush,
+                         NUXExpInterval& computed) {
+  const CallerFlushBits caller(flush);
+  SetModeDirectly(entryMode);
+  {
+    const NUXExpGuardedState state;
+    computed = Guarded(op, x, y);
+  }
+  if (ModeInForce() != entryMode) return "the second pass left the mode elsewhere";
+  if (!caller.Kept()) return "the second pass changed the caller's flush bits";
+  return "";
+}
+
 // The binary forms of a rounded operator, written as a caller writes them:
 // x op y, x op (double), (double) op y.
 struct BinaryForms {
@@ -336,10 +387,21 @@ void IntervalFormulaReferenceTest::JudgeEveryInput(Hardware hardware) {
       const Mode modeWanted = IsRounded(param.op) ? NUXExpRounding::MinusInfinityMode : entryMode;
       const CallerCall<NUXExpInterval> made = CallAsCaller(
           flush, entryMode, modeWanted, [&] { return Library(param.op, x, y, selfAliased); });
-      const bool bareSame = same(made.bare);
-      if (bareSame && same(made.guarded) && made.controlFault.empty()) continue;
-      if (orderedFinite && (narrower(made.bare) || narrower(made.guarded))) ++wrongEnclosures;
-      const NUXExpInterval& computed = bareSame ? made.guarded : made.bare;
+      NUXExpInterval inSecondPass;
+      const std::string secondPassFault =
+          CheckGuarded(param.op, x, y, entryMode, flush, inSecondPass);
+      const bool bareSame = same(made.bare), guardedSame = same(made.guarded);
+      if (bareSame && guardedSame && same(inSecondPass) && made.controlFault.empty() &&
+          secondPassFault.empty())
+        continue;
+      if (orderedFinite &&
+          (narrower(made.bare) || narrower(made.guarded) || narrower(inSecondPass)))
+        ++wrongEnclosures;
+      const NUXExpInterval& computed = !bareSame      ? made.bare
+                                       : !guardedSame ? made.guarded
+                                                      : inSecondPass;
+      const char* where = !bareSame ? "" : !guardedSame ? " under a guard" : " in the second pass";
+      const std::string fault = !made.controlFault.empty() ? made.controlFault : secondPassFault;
       if (++mismatches > 10) continue;
       char line[512];
       std::snprintf(line, sizeof line,
@@ -349,9 +411,8 @@ void IntervalFormulaReferenceTest::JudgeEveryInput(Hardware hardware) {
                     Bits(x.lower), Bits(x.upper), param.symbol, Bits(y.lower), Bits(y.upper),
                     selfAliased ? " (itself)" : "", RowName(param.op, expected.row).c_str(),
                     ModeName(entryMode), FlushName(FlushBitsOf(flush)), Bits(computed.LowerBound()),
-                    Bits(computed.UpperBound()), bareSame ? " under a guard" : "",
-                    Bits(expected.bounds.lower), Bits(expected.bounds.upper),
-                    made.controlFault.empty() ? "" : "; ", made.controlFault.c_str());
+                    Bits(computed.UpperBound()), where, Bits(expected.bounds.lower),
+                    Bits(expected.bounds.upper), fault.empty() ? "" : "; ", fault.c_str());
       firstFew += line;
     }
     if (!HasBinaryForms(param.op) || selfAliased) continue;

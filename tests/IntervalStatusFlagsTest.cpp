@@ -780,6 +780,36 @@ TEST_P(FilterStatusFlagsTest, NoTrapWhereTheFormulaOnIntervalsTrapsNot) {
 #endif
 }
 
+// The other way round: a flag that the formula on intervals raises reaches
+// the caller, also where the second pass alone raises it. The first pass
+// leaves a quotient to the second without dividing, so each of these
+// flags comes from the second pass, which must keep it when it gives the
+// caller's control state back.
+TEST_F(RoundingModeTest, FilterKeepsTheFlagsOfItsSecondPass) {
+  const auto quotient = [](auto a, auto b) { return a / b; };
+  const struct {
+    double a, b;
+    int flags;
+  } cases[] = {
+      {1.0, 0.0, FE_DIVBYZERO},
+      {0.0, 0.0, FE_INVALID},
+      {0x1p1000, 0x1p-100, FE_OVERFLOW},
+      {0x1p-1000, 0x1p100, FE_UNDERFLOW},
+  };
+  for (const auto& c : cases) {
+    const int onIntervals = FlagsOf([&] {
+      const NUXExpRounding guard;
+      Keep(quotient(NUXExpInterval(Opaque(c.a)), Opaque(c.b)));
+    });
+    const int bySign =
+        FlagsOf([&] { Keep(NUXExpFilter::Sign(quotient, Opaque(c.a), Opaque(c.b))); });
+    EXPECT_EQ(onIntervals & c.flags, c.flags)
+        << c.a << " / " << c.b << ": " << FlagNames(onIntervals);
+    EXPECT_EQ(bySign, onIntervals)
+        << c.a << " / " << c.b << ": " << FlagNames(bySign) << ", not " << FlagNames(onIntervals);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AllFormulas, FilterStatusFlagsTest,
     ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kFilterFormulas))),

@@ -273,6 +273,45 @@ class SubnormalsKept {
   std::uint64_t _Flushing = 0;
 };
 
+// The filter's second pass in one read and one write of MXCSR each way,
+// where that one register holds both the rounding field and the flush bits
+// and nothing else needs to follow (x86 outside Windows, the hardware's
+// rounding, no x87 word kept in step): rounding toward minus infinity,
+// flush-to-zero and denormals-are-zero clear, for the life of the object;
+// then every control bit as it was, and every status flag raised meanwhile
+// kept. Elsewhere the pass makes the same state from SubnormalsKept, an
+// NUXExpRounding guard and the operators' switch, which read and write more
+// often; what each costs: stmxcsr about 20 cycles, ldmxcsr more.
+#if defined(__x86_64__) && !defined(_WIN32) && !defined(NUXEXP_SOFT_ROUNDING) && \
+    !defined(NUXEXP_INTERNAL_X87_ROUNDING)
+#define NUXEXP_INTERNAL_ONE_WORD_MODE_AND_FLUSH 1
+class DownwardWithSubnormalsKept {
+ public:
+  DownwardWithSubnormalsKept() : _Original(_mm_getcsr()) {
+    NoteControlRead();
+    const unsigned int guarded = (_Original & ~(kRoundingBits | kFlushBits)) | kDownward;
+    if (__builtin_expect(guarded != _Original, 1)) {
+      NoteControlWrite();
+      _mm_setcsr(guarded);
+    }
+  }
+  ~DownwardWithSubnormalsKept() {
+    if (__builtin_expect((_Original & (kRoundingBits | kFlushBits)) == kDownward, 0)) return;
+    NoteControlWrite();
+    _mm_setcsr((_Original & ~kStatusBits) | (_mm_getcsr() & kStatusBits));
+  }
+  DownwardWithSubnormalsKept(const DownwardWithSubnormalsKept&) = delete;
+  DownwardWithSubnormalsKept& operator=(const DownwardWithSubnormalsKept&) = delete;
+
+ private:
+  static constexpr unsigned int kRoundingBits = 0x6000;  // bits 13-14
+  static constexpr unsigned int kDownward = 0x2000;
+  static constexpr unsigned int kFlushBits = 0x8040;  // FTZ, DAZ
+  static constexpr unsigned int kStatusBits = 0x3F;   // the six sticky flags
+  const unsigned int _Original;
+};
+#endif
+
 // Where a flush can touch an operation: somewhere below 2^-969 in
 // magnitude (2^-400 in the mode-free back end, below). With every operand and every result at or
 // above it, nothing subnormal is read or formed:
@@ -328,6 +367,23 @@ NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(BoundPair a, BoundPair b, B
 template <typename... Pairs>
 NUXEXP_INTERNAL_ALWAYS_INLINE bool MayMeetFlushing(Pairs... pairs) {
   return kSubnormalsMayFlush && AnyBelowFlushSafe(pairs...);
+}
+
+// Where the bounds of an operation are computed: anywhere, where every
+// operator makes the mode downward itself and tests its operands and
+// results against a flush; or inside the filter's second pass, whose guard
+// has made the mode downward and set flushing aside (SubnormalsKept) once
+// for the whole formula. There, with the same bound formulas, neither the
+// probe nor the test is compiled.
+enum class Surroundings { kAnywhere, kGuarded };
+
+template <typename... Pairs>
+NUXEXP_INTERNAL_ALWAYS_INLINE bool MayMeetFlushing(Surroundings where, Pairs... pairs) {
+  return where == Surroundings::kAnywhere && MayMeetFlushing(pairs...);
+}
+template <typename... Pairs>
+NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(Surroundings where, Pairs... pairs) {
+  return where == Surroundings::kAnywhere && AnyBelowFlushSafe(pairs...);
 }
 
 // `compute(operands...)` again with subnormals kept: out of line and cold,
