@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchmarkPoints.h"
@@ -153,6 +154,18 @@ __attribute__((flatten)) void RunPredicateGuardPerEvaluation(benchmark::State& s
   }
 }
 
+// The sign of a predicate that returns its sign itself: the filters'.
+inline int SignOfFilter(const int& sign) { return sign; }
+
+// What a number type is timed on beyond the random point sets (inlined and
+// out of line) and its exact degeneracies, each inside one guard around the
+// loop; or'ed.
+enum Extras : unsigned {
+  kNoExtras = 0,
+  kGuardPerEvaluation = 1,  // a guard per evaluation as well, on every input
+  kTranslatedBoxes = 2,     // the translated boxes (BenchmarkPoints.h) as well
+};
+
 // One predicate of a number type, registered under
 // "BM_<predicate>_<name>" inlined and "BM_<predicate>_<name>_OutOfLine" as
 // a function of its own.
@@ -165,43 +178,73 @@ void RegisterReaches(const char* predicate, const std::string& name) {
                                RunPredicate<Guard, Number, Called, Sign>);
 }
 
+// One predicate (inlined) on the point sets Sets, as "<base><inputs>"; with
+// a guard per evaluation where asked, as "<base>_GuardPerEvaluation<inputs>".
+template <typename Guard, typename Number, int (*Sign)(const Number&),
+          Number (*Predicate)(const double*), PointSets Sets>
+void RegisterOn(const std::string& base, const std::string& inputs, unsigned extras) {
+  benchmark::RegisterBenchmark((base + inputs).c_str(),
+                               RunPredicate<Guard, Number, Predicate, Sign, Sets>);
+  if (extras & kGuardPerEvaluation) {
+    benchmark::RegisterBenchmark(
+        (base + "_GuardPerEvaluation" + inputs).c_str(),
+        RunPredicateGuardPerEvaluation<Guard, Number, Predicate, Sign, Sets>);
+  }
+}
+
+// A translated box in a benchmark's name, its exponents spelled out:
+// "_At2p20_Side2m7" for [2^20, 2^20 + 2^-7).
+inline std::string BoxInputs(const Box& box) {
+  const std::string side = box.side == 0  ? "1"
+                           : box.side > 0 ? "2p" + std::to_string(box.side)
+                                          : "2m" + std::to_string(-box.side);
+  return "_At2p" + std::to_string(box.corner) + "_Side" + side;
+}
+
+template <typename Guard, typename Number, int (*Sign)(const Number&),
+          Number (*Predicate)(const double*), int... kBox>
+void RegisterOnBoxes(const std::string& base, unsigned extras,
+                     std::integer_sequence<int, kBox...>) {
+  (RegisterOn<Guard, Number, Sign, Predicate, BoxPoints<kBox>>(base, BoxInputs(kBoxes[kBox]),
+                                                               extras),
+   ...);
+}
+
 // One of the four predicates (inlined) on its exact degeneracies, as
-// "BM_<predicate>_<name>_Degenerate"; with a guard per evaluation as well,
-// on the random point sets and on the degeneracies, as
-// "BM_<predicate>_<name>_GuardPerEvaluation[_Degenerate]".
+// "BM_<predicate>_<name>_Degenerate"; and as extras asks, with a guard per
+// evaluation on the random point sets and on every other input, as
+// "BM_<predicate>_<name>_GuardPerEvaluation[_<inputs>]", and on each
+// translated box, as "BM_<predicate>_<name>_At2p<corner>_Side<side>".
 template <typename Guard, typename Number, int (*Sign)(const Number&),
           Number (*Predicate)(const double*), PointSets Degeneracies>
-void RegisterDegeneracies(const char* predicate, const std::string& name, bool guardPerEvaluation) {
+void RegisterInputs(const char* predicate, const std::string& name, unsigned extras) {
   const std::string base = std::string("BM_") + predicate + "_" + name;
-  benchmark::RegisterBenchmark((base + "_Degenerate").c_str(),
-                               RunPredicate<Guard, Number, Predicate, Sign, Degeneracies>);
-  if (guardPerEvaluation) {
+  if (extras & kGuardPerEvaluation) {
     benchmark::RegisterBenchmark((base + "_GuardPerEvaluation").c_str(),
                                  RunPredicateGuardPerEvaluation<Guard, Number, Predicate, Sign>);
-    benchmark::RegisterBenchmark(
-        (base + "_GuardPerEvaluation_Degenerate").c_str(),
-        RunPredicateGuardPerEvaluation<Guard, Number, Predicate, Sign, Degeneracies>);
+  }
+  RegisterOn<Guard, Number, Sign, Predicate, Degeneracies>(base, "_Degenerate", extras);
+  if (extras & kTranslatedBoxes) {
+    RegisterOnBoxes<Guard, Number, Sign, Predicate>(base, extras,
+                                                    std::make_integer_sequence<int, kBoxCount>());
   }
 }
 
 // Every predicate of a number type, both ways; the four on their exact
-// degeneracies; and where asked, the four with a guard per evaluation.
+// degeneracies; and the four on what extras asks for.
 template <typename Guard, typename Number, int (*Sign)(const Number&)>
-void RegisterPredicates(const std::string& name, bool guardPerEvaluation) {
+void RegisterPredicates(const std::string& name, unsigned extras) {
   RegisterReaches<Guard, Number, Sign, Orient2d<Number>, Orient2d<Number, true>>("Orient2d", name);
   RegisterReaches<Guard, Number, Sign, Orient2dCompound<Number>, Orient2dCompound<Number, true>>(
       "Orient2dCompound", name);
   RegisterReaches<Guard, Number, Sign, InCircle<Number>, InCircle<Number, true>>("InCircle", name);
   RegisterReaches<Guard, Number, Sign, Orient3d<Number>, Orient3d<Number, true>>("Orient3d", name);
   RegisterReaches<Guard, Number, Sign, InSphere<Number>, InSphere<Number, true>>("InSphere", name);
-  RegisterDegeneracies<Guard, Number, Sign, Orient2d<Number>, CollinearPoints>("Orient2d", name,
-                                                                               guardPerEvaluation);
-  RegisterDegeneracies<Guard, Number, Sign, InCircle<Number>, CocircularPoints>("InCircle", name,
-                                                                                guardPerEvaluation);
-  RegisterDegeneracies<Guard, Number, Sign, Orient3d<Number>, CoplanarPoints>("Orient3d", name,
-                                                                              guardPerEvaluation);
-  RegisterDegeneracies<Guard, Number, Sign, InSphere<Number>, CosphericalPoints>(
-      "InSphere", name, guardPerEvaluation);
+  RegisterInputs<Guard, Number, Sign, Orient2d<Number>, CollinearPoints>("Orient2d", name, extras);
+  RegisterInputs<Guard, Number, Sign, InCircle<Number>, CocircularPoints>("InCircle", name, extras);
+  RegisterInputs<Guard, Number, Sign, Orient3d<Number>, CoplanarPoints>("Orient3d", name, extras);
+  RegisterInputs<Guard, Number, Sign, InSphere<Number>, CosphericalPoints>("InSphere", name,
+                                                                           extras);
 }
 
 enum OperatorKind { kAdd, kSubtract, kMultiply, kDivide };

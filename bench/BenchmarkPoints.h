@@ -1,12 +1,14 @@
 // The point sets that every timing of the predicates runs on, the same in
-// every translation unit and every run: random ones, and for each predicate
-// exact degeneracies on integer grids, where its determinant is exactly
-// zero and no filter can decide from a bound. With no dependency, for the
-// timing loop that runs where Google Benchmark does not. Internal linkage,
-// so that each form's benchmarks have their own copy.
+// every translation unit and every run: random ones, about the origin and in
+// boxes far from it, and for each predicate exact degeneracies on integer
+// grids, where its determinant is exactly zero and no filter can decide
+// from a bound. With no dependency, for the timing loop that runs where
+// Google Benchmark does not. Internal linkage, so that each form's
+// benchmarks have their own copy.
 #ifndef NUXEXP_BENCH_BENCHMARK_POINTS_H_
 #define NUXEXP_BENCH_BENCHMARK_POINTS_H_
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -36,12 +38,43 @@ struct PointSet {
   double c[15];
 };
 
+// In the box [-1, 1) on every axis.
 const std::vector<PointSet>& RandomPoints() {
   static const std::vector<PointSet> points = [] {
     Random random(7);
     std::vector<PointSet> sets(kSets);
     for (PointSet& set : sets) {
       for (double& c : set.c) c = random.Symmetric();
+    }
+    return sets;
+  }();
+  return points;
+}
+
+// ---- Translated boxes -----------------------------------------------------
+//
+// The random point sets moved into a box whose corner sits far from the
+// origin, [2^corner, 2^corner + 2^side) on every axis: the coordinates of a
+// mesh or a scan placed in the world, large beside the differences that the
+// predicates are made of. A filter whose bound follows the coordinates'
+// magnitudes fails there where one that follows the differences' does not.
+// Each box holds the same configurations as [-1, 1), scaled and moved (up to
+// the rounding of each coordinate), so that only where they lie differs.
+struct Box {
+  int corner, side;  // exponents of two
+};
+
+constexpr Box kBoxes[] = {{5, 0}, {5, -7}, {10, 0}, {20, 0}, {20, -7}, {30, 0}};
+constexpr int kBoxCount = static_cast<int>(sizeof kBoxes / sizeof kBoxes[0]);
+
+template <int kBox>
+const std::vector<PointSet>& BoxPoints() {
+  static const std::vector<PointSet> points = [] {
+    const double corner = std::ldexp(1.0, kBoxes[kBox].corner);
+    const double halfSide = std::ldexp(0.5, kBoxes[kBox].side);
+    std::vector<PointSet> sets = RandomPoints();
+    for (PointSet& set : sets) {
+      for (double& c : set.c) c = corner + halfSide * (c + 1.0);
     }
     return sets;
   }();

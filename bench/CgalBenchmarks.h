@@ -46,9 +46,14 @@ void CgalOperator(benchmark::State& state) {
 }
 
 // The predicates as "BM_<predicate>_<name>..." and the operators as
-// "Operator_<name>/...", like the library's own.
-void RegisterCgal(const std::string& name) {
-  RegisterPredicates<CgalInterval::Protector, CgalInterval, SignOfCgal>(name, true);
+// "Operator_<name>/...", like the library's own. The predicates both with
+// one protector around the loop, CGAL's best case, and with one per
+// evaluation (Interval_nt<false>::Protector is Protect_FPU_rounding<true>),
+// what each call of one of CGAL's filtered predicates constructs; and on
+// what extras adds.
+void RegisterCgal(const std::string& name, unsigned extras) {
+  RegisterPredicates<CgalInterval::Protector, CgalInterval, SignOfCgal>(
+      name, kGuardPerEvaluation | extras);
   benchmark::RegisterBenchmark(("Operator_" + name + "/+= random signs").c_str(),
                                CgalOperator<kAdd>);
   benchmark::RegisterBenchmark(("Operator_" + name + "/*= random signs").c_str(),

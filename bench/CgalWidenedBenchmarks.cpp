@@ -14,7 +14,7 @@
 
 namespace {
 const bool kRegistered = [] {
-  RegisterCgal("CGALWidened");
+  RegisterCgal("CGALWidened", kNoExtras);
   return true;
 }();
 }  // namespace

@@ -59,7 +59,8 @@ int SwitchDownAndBack(const double*) {
 #endif
 
 const bool kPredicatesRegistered = [] {
-  RegisterPredicates<NUXExpRounding, NUXExpInterval, SignOfInterval>(NUXEXP_BENCH_MODE, true);
+  RegisterPredicates<NUXExpRounding, NUXExpInterval, SignOfInterval>(NUXEXP_BENCH_MODE,
+                                                                     kGuardPerEvaluation);
   benchmark::RegisterBenchmark(Named("BM_Orient2d_", "_NestedGuardPerEvaluation").c_str(),
                                Orient2dNestedGuardPerEvaluation);
 #if defined(NUXEXP_BENCH_GUARD_PLACEMENTS)
@@ -73,8 +74,10 @@ const bool kPredicatesRegistered = [] {
 //
 // The same formulas (examples/Determinants.h, as the generic callables that
 // Sign takes), with no guard: Sign needs none. Inlined into the loop, out of
-// line, and on the exact degeneracies, where every evaluation takes the
-// second pass.
+// line, on the exact degeneracies, where every evaluation takes the second
+// pass, and on the translated boxes, far from the origin, where a first
+// pass whose bound followed the coordinates' magnitudes rather than their
+// differences' would fail.
 
 // The sign of a formula by the filter, as a function of its coordinates. The
 // form's interval type names the form in the symbol, for
@@ -99,15 +102,13 @@ int Filtered(const double* c) {
   return FilterOfCoordinates<kFormula, kOutOfLine>(c, std::make_integer_sequence<int, kCount>());
 }
 
-int SignOfFilter(const int& sign) { return sign; }
-
 template <const auto& kFormula, int kCount, PointSets Degeneracies>
 void RegisterFilter(const char* predicate) {
   const std::string name = Named("Filter");
   RegisterReaches<NoGuard, int, SignOfFilter, Filtered<kFormula, kCount>,
                   Filtered<kFormula, kCount, true>>(predicate, name);
-  RegisterDegeneracies<NoGuard, int, SignOfFilter, Filtered<kFormula, kCount>, Degeneracies>(
-      predicate, name, false);
+  RegisterInputs<NoGuard, int, SignOfFilter, Filtered<kFormula, kCount>, Degeneracies>(
+      predicate, name, kTranslatedBoxes);
 }
 
 const bool kFilterRegistered = [] {

@@ -1,7 +1,9 @@
 // Speed of the library against its peers, in one binary and one run:
 // plain double, CGAL's Interval_nt<false> (inlined, guard held; and widened
 // to nearest, in CgalWidenedBenchmarks.cpp), and Boost.Interval in its
-// default configuration, all on the same predicate templates.
+// default configuration, all on the same predicate templates; and the
+// static filter of Shewchuk's predicates in plain double (StaticFilters.h),
+// the filter's peer.
 // The library's own benchmarks run on both of its forms (ModeBenchmarks.h,
 // here against the shared library and in NUXExpHeaderOnlyBenchmarks.cpp
 // compiled inline). Peers are compiled in only where their headers were
@@ -13,11 +15,13 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "BenchmarkData.h"
 #include "GuardPlacements.h"
 #include "NUXExpInternal/NUXExpControlWord.h"
+#include "StaticFilters.h"
 
 #if NUXEXP_BENCH_HAVE_CGAL
 #include <CGAL/Interval_nt.h>
@@ -65,16 +69,31 @@ int SignOfBoost(const BoostDefault& value) {
 }
 #endif
 
+// A static filter on the random point sets, as "BM_<predicate>_StaticFilter",
+// and on the filter's other inputs: its degeneracies and the translated
+// boxes.
+template <int (*Filter)(const double*), PointSets Degeneracies>
+void RegisterStaticFilter(const char* predicate) {
+  RegisterOn<NoGuard, int, SignOfFilter, Filter, RandomPoints>(
+      std::string("BM_") + predicate + "_StaticFilter", "", kNoExtras);
+  RegisterInputs<NoGuard, int, SignOfFilter, Filter, Degeneracies>(predicate, "StaticFilter",
+                                                                   kTranslatedBoxes);
+}
+
 const bool kPeersRegistered = [] {
-  RegisterPredicates<NoGuard, double, SignOfDouble>("Double", false);
+  RegisterPredicates<NoGuard, double, SignOfDouble>("Double", kTranslatedBoxes);
+  RegisterStaticFilter<StaticOrient2d, CollinearPoints>("Orient2d");
+  RegisterStaticFilter<StaticInCircle, CocircularPoints>("InCircle");
+  RegisterStaticFilter<StaticOrient3d, CoplanarPoints>("Orient3d");
+  RegisterStaticFilter<StaticInSphere, CosphericalPoints>("InSphere");
 #if NUXEXP_BENCH_HAVE_CGAL
-  RegisterCgal("CGAL");
+  RegisterCgal("CGAL", kTranslatedBoxes);
   RegisterGuardPlacements<CgalInterval::Protector, CgalInterval, SignOfCgal, CgalProtectorAlone>(
       "CGAL");
 #endif
 #if NUXEXP_BENCH_HAVE_BOOST
   // Boost's default policies save and restore the mode in every operation.
-  RegisterPredicates<NoGuard, BoostDefault, SignOfBoost>("BoostDefault", false);
+  RegisterPredicates<NoGuard, BoostDefault, SignOfBoost>("BoostDefault", kNoExtras);
 #endif
   return true;
 }();

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the benchmark suite with interleaved repetitions, pinned to one CPU
-# where possible, and prints five markdown tables of medians and ratios to
+# where possible, and prints six markdown tables of medians and ratios to
 # CGAL: the predicates (inlined and out of line), what the call of one
 # costs, the filter (NUXExpFilter::Sign) on random inputs and on exact
-# degeneracies, the operators with the guard, and a guard per evaluation at
-# every code placement (a run of its own, fewer repetitions).
+# degeneracies, the filter beside its peers on those and on translated
+# boxes, the operators with the guard, and a guard per evaluation at every
+# code placement (a run of its own, fewer repetitions).
 #   bench/run_benchmarks.sh [--into BLOCK] path/to/nuxexp_benchmarks [repetitions]
 # --into BLOCK writes the tables into that block of docs/performance.md
 # instead of printing them (bench/page_blocks.sh), e.g. --into
@@ -156,6 +157,47 @@ for predicate in ("Orient2d", "InCircle", "Orient3d", "InSphere"):
                   f"{cell(cgal)} | {cell(cgal_each)} | {cell(guarded)} | {ratio(sign, cgal)} | "
                   f"{ratio(sign, double)} | {ratio(sign, cgal_each)} | {ratio(sign, widened)} | "
                   f"{ratio(sign, guarded)} |")
+print()
+
+# The filter beside what users run instead, on the random point sets, on each
+# translated box (BenchmarkPoints.h, found in the suite's names) and on the
+# exact degeneracies: Sign in each form; CGAL with one protector around the
+# loop and with one per evaluation, what each call of its filtered
+# predicates constructs; the static filter of Shewchuk's predicates, its
+# fast path only (it leaves every degeneracy to a later stage, whose cost is
+# not here); and plain double. Each ratio is to CGAL with one protector.
+def box_label(suffix):
+    def power(spelled):
+        if spelled == "1":
+            return "1"
+        return "2^" + spelled[1:].replace("p", "").replace("m", "-")
+    m = re.fullmatch(r"_At(2p\d+)_Side(1|2[pm]\d+)", suffix)
+    corner = power(m.group(1))
+    return f"random in [{corner}, {corner} + {power(m.group(2))})"
+
+boxes = []
+for name in order:
+    m = re.search(r"_At2p\d+_Side\w+$", name)
+    if m and m.group(0) not in boxes:
+        boxes.append(m.group(0))
+inputs = [("random in [-1, 1)", "")] + [(box_label(b), b) for b in boxes] + \
+    [("degenerate", "_Degenerate")]
+print("The filter beside its peers: ns per evaluation, and the ratio to CGAL's time with one "
+      "protector around the loop.\n")
+print(f"| predicate | inputs | Sign, header-only | Sign, compiled | Sign, {mode_free_label} | CGAL | "
+      "CGAL, a protector per evaluation | static filter | double | "
+      "Sign, header-only / static filter |")
+print("|---|---|" + "---:|" * 8)
+for predicate in ("Orient2d", "InCircle", "Orient3d", "InSphere"):
+    for label, suffix in inputs:
+        cgal = f"BM_{predicate}_CGAL{suffix}"
+        sign = f"BM_{predicate}_FilterNUXExpHeaderOnly{suffix}"
+        static = f"BM_{predicate}_StaticFilter{suffix}"
+        cells = [cell(sign, cgal), cell(f"BM_{predicate}_FilterNUXExp{suffix}", cgal),
+                 cell(f"BM_{predicate}_Filter{mode_free}{suffix}", cgal), cell(cgal),
+                 cell(f"BM_{predicate}_CGAL_GuardPerEvaluation{suffix}", cgal), cell(static, cgal),
+                 cell(f"BM_{predicate}_Double{suffix}", cgal), ratio(sign, static)]
+        print(f"| {predicate} | {label} | " + " | ".join(cells) + " |")
 print()
 
 # The operators, the guard and the mode, in the order of the suite.
