@@ -19,6 +19,12 @@
 #include "NUXExpIntervalFunctions.h"
 #include "NUXExpRounding.h"
 
+#if defined(_WIN32)
+#define NUXEXP_INTERNAL_TIGHT_PASS __attribute__((noinline))
+#else
+#define NUXEXP_INTERNAL_TIGHT_PASS __attribute__((noinline, flatten))
+#endif
+
 NUXEXP_BEGIN_NAMESPACE
 
 namespace NUXExpFilterDetail {
@@ -214,15 +220,17 @@ class NUXExpFilter {
   // Out of line: the first pass decides nearly every call, and what is
   // inlined into the caller stays small. Not cold: near a degeneracy every
   // call comes here, and GCC compiles a cold function for size, where the
-  // numbers' operators stayed calls. Not flattened: flattening gained
-  // nothing measurable here, and a mingw-w64 build flattened so gave Sqrt's
-  // bounds rounded to nearest under Wine (there Sqrt calls the C runtime's
-  // sqrt). The arguments by value, in registers: by reference they would
-  // need an address, and the caller would store every one of them on the
-  // way into the first pass.
+  // numbers' operators stayed calls. Flattened, so that a formula whose
+  // own function the inliner would leave a call (insphere's) keeps its
+  // numbers in registers: on exact degeneracies insphere took 149 ns
+  // without, 128 with (AMD Zen 5, g++ 12 -O2). But not on Windows: a
+  // mingw-w64 build flattened so gave Sqrt's bounds rounded to nearest under
+  // Wine (there Sqrt calls the C runtime's sqrt). The arguments by value, in
+  // registers: by reference they would need an address, and the caller
+  // would store every one of them on the way into the first pass.
   template <typename Formula, typename... Arguments>
-  __attribute__((noinline)) static NUXExpSign_t TightSign(const Formula& formula,
-                                                          Arguments... arguments) {
+  NUXEXP_INTERNAL_TIGHT_PASS static NUXExpSign_t TightSign(const Formula& formula,
+                                                           Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     const NUXExpGuardedState state;
     return formula(NumberOf<NUXExpGuardedInterval>(arguments)...).Sign();
