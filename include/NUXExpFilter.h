@@ -19,7 +19,7 @@
 #include "NUXExpIntervalFunctions.h"
 #include "NUXExpRounding.h"
 
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(NUXEXP_SOFT_ROUNDING)
 #define NUXEXP_INTERNAL_TIGHT_PASS __attribute__((noinline))
 #else
 #define NUXEXP_INTERNAL_TIGHT_PASS __attribute__((noinline, flatten))
@@ -223,9 +223,11 @@ class NUXExpFilter {
   // numbers' operators stayed calls. Flattened, so that a formula whose
   // own function the inliner would leave a call (insphere's) keeps its
   // numbers in registers: on exact degeneracies insphere took 149 ns
-  // without, 128 with (AMD Zen 5, g++ 12 -O2). But not on Windows: a
-  // mingw-w64 build flattened so gave Sqrt's bounds rounded to nearest under
-  // Wine (there Sqrt calls the C runtime's sqrt). The arguments by value, in
+  // without, 128 with (AMD Zen 5, g++ 12 -O2). But not in the mode-free
+  // back end, whose larger operations flattened so ran slower there (598 ns
+  // without, 745 with), nor on Windows: a mingw-w64 build flattened so gave
+  // Sqrt's bounds rounded to nearest under Wine (there Sqrt calls the C
+  // runtime's sqrt). The arguments by value, in
   // registers: by reference they would need an address, and the caller
   // would store every one of them on the way into the first pass.
   template <typename Formula, typename... Arguments>
