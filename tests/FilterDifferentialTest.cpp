@@ -9,11 +9,15 @@
 //  - with an infinite or NaN argument, exactly the operator form's answer;
 //  - a formula with / or Sqrt is left to the second pass: the operator
 //    form's answer;
-//  - exactly degenerate points on a small integer grid give Zero;
+//  - exactly degenerate points on a small integer grid, about the origin or
+//    in a box far from it, give Zero;
 //  - afterwards the caller's control state is as it was, bit for bit.
-// Built a second time with the bound weakened through the test seam
-// (NUXEXP_TEST_FILTER_ERROR_PER_OPERATION), the same differential must
-// find wrong signs: that build runs only the test that says so.
+// Built again with the bound weakened through a test seam, the same
+// differential must find wrong signs: with 2^-60 per operation instead of
+// 2^-52 (NUXEXP_TEST_FILTER_ERROR_PER_OPERATION), and with the error of a
+// chain's first sum taken away, its rounded magnitude alone
+// (NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS). Those builds run only the test
+// that says so.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -116,7 +120,7 @@ Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator 
         problem = "less decisive than the operator form";
       } else if (got == NUXExpZero && operatorForm != NUXExpZero) {
         problem = "Zero where the operator form is not certain of it";
-      } else if (onDegenerate == OnDegenerate::kVanishes && generator == Generator::kIntegerGrid &&
+      } else if (onDegenerate == OnDegenerate::kVanishes && OnExactLattice(generator) &&
                  got != NUXExpZero) {
         problem = "an exact degeneracy on a small grid is not Zero";
       }
@@ -180,7 +184,12 @@ class FilterTest : public RoundingModeTest {
   }
 };
 
-#if !defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION)
+#if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION) || \
+    defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
+#define NUXEXP_TEST_FILTER_WEAKENED 1
+#endif
+
+#if !defined(NUXEXP_TEST_FILTER_WEAKENED)
 
 // ---- The differential: one formula, one generator -----------------------
 
@@ -444,29 +453,52 @@ TEST_F(FilterTest, MixedArgumentTypesAreDecided) {
   }
 }
 
-#else  // NUXEXP_TEST_FILTER_ERROR_PER_OPERATION
+#else  // NUXEXP_TEST_FILTER_WEAKENED
 
 // ---- Teeth --------------------------------------------------------------
 
-constexpr int kPredicateCount = 4;  // the first four of FormulaCases()
-
 // With the bound weakened (2^-60 per operation instead of 2^-52) the first
 // pass claims signs that the rounding errors decide: the differential must
-// notice, on the predicates' hard inputs.
+// notice, on the predicates' hard inputs (the first four of FormulaCases()),
+// and in the boxes far from the origin too: there the differences are
+// exact, the first pass's bound follows them, and only the products' and
+// the sums' rounding is left to be misjudged, which the skew lattices
+// reach. With the first sums' error taken away instead, the formulas whose
+// first sums round and nearly cancel (a shifted orient2d's, in the boxes
+// too) are misjudged: there every formula is judged.
+#if defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
+int WeakenedFormulaCount() { return static_cast<int>(FormulaCases().size()); }
+// Those cancellations are few in the boxes: 2048 inputs per class find some
+// there, an emulator's 64 none.
+long WeakenedCases(Generator generator) {
+  return InTranslatedBox(generator) ? 2048 : CasesPerGenerator();
+}
+#else
+int WeakenedFormulaCount() { return 4; }
+long WeakenedCases(Generator) { return CasesPerGenerator(); }
+#endif
+
 TEST_F(FilterTest, TheWeakenedBoundIsCaught) {
-  Tally total;
-  for (int formula = 0; formula < kPredicateCount; ++formula) {
+  Tally total, translated;
+  for (int formula = 0; formula < WeakenedFormulaCount(); ++formula) {
     for (Generator generator : kGenerators) {
-      total.Add(FormulaCases()[static_cast<std::size_t>(formula)].run(
-          generator, CasesPerGenerator(), SeedOf(formula, generator)));
+      const Tally tally = FormulaCases()[static_cast<std::size_t>(formula)].run(
+          generator, WeakenedCases(generator), SeedOf(formula, generator));
+      total.Add(tally);
+      if (InTranslatedBox(generator)) translated.Add(tally);
     }
   }
   EXPECT_GT(total.problems, 0) << "of " << total.cases
                                << " inputs, none was decided wrongly with the bound weakened";
-  std::printf("the weakened bound breaks the contract %ld times; first ones:\n%s", total.problems,
-              total.firstFew.c_str());
+  EXPECT_GT(translated.problems, 0)
+      << "of " << translated.cases
+      << " inputs in boxes far from the origin, none was decided wrongly with the bound weakened";
+  std::printf(
+      "the weakened bound breaks the contract %ld times, %ld of them far from the origin; "
+      "first ones:\n%s",
+      total.problems, translated.problems, total.firstFew.c_str());
 }
 
-#endif  // NUXEXP_TEST_FILTER_ERROR_PER_OPERATION
+#endif  // NUXEXP_TEST_FILTER_WEAKENED
 
 }  // namespace

@@ -386,6 +386,133 @@ inline Coordinates Scaled(Coordinates c, int exponent) {
   return c;
 }
 
+// A box far from the origin, where a mesh or a scan placed in the world
+// has its points: on each axis about an offset of either sign, of magnitude
+// 2^exponent to 1.5 times that, the exponent from 5 to 50, and as wide as a
+// power of two from 1 down to four ulps of the offset. The coordinates are
+// large beside their differences, which are exact (no two coordinates of
+// an axis are a factor of two apart): a bound that follows the
+// coordinates' magnitudes leaves nearly every input here to the second
+// pass, and one that follows the differences' must still cover the
+// products' and sums' rounding, on inputs as degenerate as the box allows.
+struct Box {
+  int exponent;  // of the offsets
+  std::array<double, 3> offsets;
+  double width;
+};
+
+inline Box RandomBox(Random& random) {
+  Box box;
+  box.exponent = 5 + static_cast<int>(random.Below(46));
+  for (double& offset : box.offsets) {
+    const double magnitude =
+        std::ldexp(1.0 + static_cast<double>(random.Below(512)) * 0x1p-10, box.exponent);
+    offset = random.Coin() ? -magnitude : magnitude;
+  }
+  // 2^0 down to 2^(exponent - 50), four ulps of the offset.
+  box.width = std::ldexp(1.0, -static_cast<int>(random.Below(51 - box.exponent)));
+  return box;
+}
+
+// Points about the origin, of coordinates near [-1, 1), moved into the box:
+// scaled by half its width (exactly) and each rounded to a double there.
+inline Coordinates Translated(Coordinates c, Kind kind, const Box& box) {
+  const std::size_t dimension = static_cast<std::size_t>(DimensionOf(kind));
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    c[i] = box.offsets[i % dimension] + 0.5 * box.width * c[i];
+  }
+  return c;
+}
+
+// The small grid's exact degeneracy in the box, every coordinate exact: the
+// grid scaled by a power of two, the box's width over 2^11 but no finer than
+// an ulp of the offset, and moved there. Every coordinate is a multiple of
+// that ulp and below 2^(exponent + 1) in magnitude, and so a double; the
+// differences are the grid's, scaled, and what the formulas make of them is
+// as exact as on the grid.
+inline Coordinates TranslatedGrid(Kind kind, const Box& box, Random& random) {
+  const std::vector<std::int64_t> grid = SmallGrid(kind, random);
+  const double step = std::max(std::ldexp(box.width, -11), std::ldexp(1.0, box.exponent - 52));
+  const std::size_t dimension = static_cast<std::size_t>(DimensionOf(kind));
+  Coordinates c(grid.size());
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    c[i] = box.offsets[i % dimension] + static_cast<double>(grid[i]) * step;
+  }
+  return c;
+}
+
+// x and y with p x + q y = gcd(p, q), by Euclid's algorithm: every value
+// stays below |p| + |q| in magnitude.
+inline std::int64_t Bezout(std::int64_t p, std::int64_t q, std::int64_t& x, std::int64_t& y) {
+  std::int64_t r0 = p, r1 = q, x0 = 1, x1 = 0, y0 = 0, y1 = 1;
+  while (r1 != 0) {
+    const std::int64_t quotient = r0 / r1;
+    r0 = std::exchange(r1, r0 - quotient * r1);
+    x0 = std::exchange(x1, x0 - quotient * x1);
+    y0 = std::exchange(y1, y0 - quotient * y1);
+  }
+  x = x0;
+  y = y0;
+  return r0;
+}
+
+// Points in the box nearly degenerate below the spacing of its doubles,
+// which rounding to them never makes (that moves a point by an ulp, and a
+// determinant by an ulp times the box's width to a power). Every point is
+// a small integer combination of the rows of an integer matrix of long
+// rows and determinant 1, in ulps of the offset: in the plane the rows are
+// (p, q) and Euclid's (-y, x), in space those with a third row (r, s, 1),
+// its columns then sheared. So every 2 x 2 (3 x 3) minor of the points'
+// differences is a small integer in ulps squared (cubed), and each
+// predicate cancels to a few of them, or to the lifts times a few, while
+// its terms are near the box's width to the predicate's degree: far below
+// the products' rounding errors, where only a sound bound keeps the first
+// pass from the computed sign.
+inline Coordinates SkewLattice(Kind kind, const Box& box, Random& random) {
+  // Entries below 2^bits, so that the combinations stay in the box.
+  const int bits = std::max(1, std::ilogb(box.width) - (box.exponent - 52) - 7);
+  const auto entry = [&] {
+    const std::int64_t magnitude =
+        1 + static_cast<std::int64_t>(random.Below((std::uint64_t{1} << bits) - 1));
+    return random.Coin() ? -magnitude : magnitude;
+  };
+  std::int64_t p, q, x, y, divisor;
+  do {
+    p = entry();
+    q = entry();
+    divisor = Bezout(p, q, x, y);
+  } while (divisor != 1 && divisor != -1);
+  x *= divisor;  // p x + q y = 1
+  y *= divisor;
+  const std::size_t dimension = static_cast<std::size_t>(DimensionOf(kind));
+  std::int64_t rows[3][3] = {{p, q, 0}, {-y, x, 0}, {0, 0, 1}};  // of determinant 1
+  if (dimension == 3) {
+    rows[2][0] = entry();
+    rows[2][1] = entry();
+    const auto small = [&](int bound) {
+      return static_cast<std::int64_t>(random.Below(2 * bound + 1)) - bound;
+    };
+    const std::int64_t a = small(3), b = small(3), c = small(1);
+    for (auto& row : rows) {
+      row[2] += a * row[0] + b * row[1];
+      row[0] += c * row[2];
+    }
+  }
+  const double ulp = std::ldexp(1.0, box.exponent - 52);
+  Coordinates coordinates;
+  for (int point = 0; point < PointsOf(kind); ++point) {
+    std::int64_t sum[3] = {0, 0, 0};
+    for (std::size_t row = 0; row < dimension; ++row) {
+      const std::int64_t factor = static_cast<std::int64_t>(random.Below(5)) - 2;
+      for (std::size_t k = 0; k < dimension; ++k) sum[k] += factor * rows[row][k];
+    }
+    for (std::size_t k = 0; k < dimension; ++k) {
+      coordinates.push_back(box.offsets[k] + static_cast<double>(sum[k]) * ulp);
+    }
+  }
+  return coordinates;
+}
+
 // The generators: each aims at one way of being hard for a filter.
 enum class Generator {
   kRandom,             // easy: the first pass decides nearly all
@@ -399,6 +526,12 @@ enum class Generator {
   kMixedMagnitudes,    // each coordinate of its own scale, 2^-1000 to 2^1000
   kSignedZeros,        // +0, -0 and small exact values
   kNonFinite,          // +-inf, NaN and the extremes among the coordinates
+  // In a box far from the origin (Box):
+  kTranslated,             // random points
+  kTranslatedDegenerate,   // degenerate but for rounding to the box's doubles
+  kTranslatedNudged,       // the same, a few ulps off
+  kTranslatedGrid,         // exactly degenerate there: the second pass gives Zero
+  kTranslatedSkewLattice,  // nearly degenerate there below the spacing of its doubles
 };
 
 inline constexpr Generator kGenerators[] = {Generator::kRandom,
@@ -411,7 +544,12 @@ inline constexpr Generator kGenerators[] = {Generator::kRandom,
                                             Generator::kHuge,
                                             Generator::kMixedMagnitudes,
                                             Generator::kSignedZeros,
-                                            Generator::kNonFinite};
+                                            Generator::kNonFinite,
+                                            Generator::kTranslated,
+                                            Generator::kTranslatedDegenerate,
+                                            Generator::kTranslatedNudged,
+                                            Generator::kTranslatedGrid,
+                                            Generator::kTranslatedSkewLattice};
 
 inline const char* GeneratorName(Generator generator) {
   switch (generator) {
@@ -437,8 +575,39 @@ inline const char* GeneratorName(Generator generator) {
       return "SignedZeros";
     case Generator::kNonFinite:
       return "NonFinite";
+    case Generator::kTranslated:
+      return "Translated";
+    case Generator::kTranslatedDegenerate:
+      return "TranslatedDegenerate";
+    case Generator::kTranslatedNudged:
+      return "TranslatedNudged";
+    case Generator::kTranslatedGrid:
+      return "TranslatedGrid";
+    case Generator::kTranslatedSkewLattice:
+      return "TranslatedSkewLattice";
   }
   return "?";
+}
+
+// In a box far from the origin (Box).
+inline bool InTranslatedBox(Generator generator) {
+  switch (generator) {
+    case Generator::kTranslated:
+    case Generator::kTranslatedDegenerate:
+    case Generator::kTranslatedNudged:
+    case Generator::kTranslatedGrid:
+    case Generator::kTranslatedSkewLattice:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Exactly degenerate on a lattice that doubles hold, with every difference
+// and product that the predicates make of it: there the operator form is
+// exact, and a formula that vanishes on degenerate points is Zero.
+inline bool OnExactLattice(Generator generator) {
+  return generator == Generator::kIntegerGrid || generator == Generator::kTranslatedGrid;
 }
 
 // Degenerate or not, by a coin.
@@ -496,6 +665,28 @@ inline Coordinates Generate(Kind kind, Generator generator, Random& random) {
         c[random.Below(c.size())] = kValues[random.Below(8)];
       }
       return c;
+    }
+    case Generator::kTranslated:
+    case Generator::kTranslatedDegenerate:
+    case Generator::kTranslatedNudged: {
+      // The box first, in its own statement: the order in which a call's
+      // arguments draw from the generator is the compiler's.
+      const Box box = RandomBox(random);
+      Coordinates c =
+          Translated(generator == Generator::kTranslated ? RandomPoints(kind, random)
+                                                         : RoundedDegenerate(kind, random),
+                     kind, box);
+      if (generator == Generator::kTranslatedNudged) Nudge(c, random);
+      return c;
+    }
+    case Generator::kTranslatedGrid:
+      return TranslatedGrid(kind, RandomBox(random), random);
+    case Generator::kTranslatedSkewLattice: {
+      // The widest box, where the rows are longest and the cancellation
+      // deepest.
+      Box box = RandomBox(random);
+      box.width = 1.0;
+      return SkewLattice(kind, box, random);
     }
   }
   return {};
