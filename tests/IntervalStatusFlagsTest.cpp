@@ -803,8 +803,12 @@ TEST_F(RoundingModeTest, FilterKeepsTheFlagsOfItsSecondPass) {
     });
     const int bySign =
         FlagsOf([&] { Keep(NUXExpFilter::Sign(quotient, Opaque(c.a), Opaque(c.b))); });
+    // Where the instructions round by a field of their own, they raise no
+    // flag at all, and neither form has one to keep.
+#if !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
     EXPECT_EQ(onIntervals & c.flags, c.flags)
         << c.a << " / " << c.b << ": " << FlagNames(onIntervals);
+#endif
     EXPECT_EQ(bySign, onIntervals)
         << c.a << " / " << c.b << ": " << FlagNames(bySign) << ", not " << FlagNames(onIntervals);
   }
