@@ -5,10 +5,6 @@
 # clang 14's, which the wasm32 cell uses, so it may instead be unpacked
 # anywhere (dpkg-deb -x) and found through the environment variable
 # NUXEXP_LIBCXX_19_WASM32, the root it was unpacked into (.ci/run does so).
-include(${CMAKE_CURRENT_LIST_DIR}/wasm32-wasi.cmake)
-set(CMAKE_C_COMPILER clang-19)
-set(CMAKE_CXX_COMPILER clang++-19)
-
 set(nuxexp_libcxx /usr/lib/llvm-19)
 if(DEFINED ENV{NUXEXP_LIBCXX_19_WASM32})
   set(nuxexp_libcxx $ENV{NUXEXP_LIBCXX_19_WASM32}/usr/lib/llvm-19)
@@ -17,7 +13,11 @@ if(NOT EXISTS ${nuxexp_libcxx}/include/wasm32-wasi/c++/v1/vector)
   message(FATAL_ERROR "clang 19's libc++ for wasm32 is not in ${nuxexp_libcxx}: install "
     "libc++-19-dev-wasm32, or unpack it and set NUXEXP_LIBCXX_19_WASM32 to where")
 endif()
-string(APPEND CMAKE_CXX_FLAGS_INIT
-  " -msimd128 -nostdinc++ -isystem ${nuxexp_libcxx}/include/wasm32-wasi/c++/v1")
+set(nuxexp_wasm_libcxx_include ${nuxexp_libcxx}/include/wasm32-wasi/c++/v1)
+include(${CMAKE_CURRENT_LIST_DIR}/wasm32-wasi.cmake)
+set(CMAKE_C_COMPILER clang-19)
+set(CMAKE_CXX_COMPILER clang++-19)
+
+string(APPEND CMAKE_CXX_FLAGS_INIT " -msimd128")
 string(APPEND CMAKE_C_FLAGS_INIT " -msimd128")
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -L${nuxexp_libcxx}/lib/wasm32-wasi")

@@ -10,7 +10,15 @@ set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 set(CMAKE_SYSROOT /usr)
-set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions")
+# libc++'s headers for wasm32 and no others (a toolchain that includes this
+# one may name its own first): with the host's libc++ installed
+# (libc++-dev), clang searches /usr/include/c++/v1 after them too, whose
+# wrappers of the C headers share their include guards and so hide
+# wasi-libc's own.
+if(NOT DEFINED nuxexp_wasm_libcxx_include)
+  set(nuxexp_wasm_libcxx_include ${CMAKE_SYSROOT}/include/wasm32-wasi/c++/v1)
+endif()
+set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -nostdinc++ -isystem ${nuxexp_wasm_libcxx_include}")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-z,stack-size=4194304")
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
 
