@@ -137,12 +137,12 @@ Number NumberOf(const Argument& argument) {
 ///       degree (for orient2d below 2^507, for insphere below 2^200), and
 ///       where the value clears an error bound of about 2^-52 per operation
 ///       times the formula on the magnitudes, each argument's at least 2^-128.
-///  2. Only where the first cannot decide: the same formula on NUXExpInterval
-///       under an NUXExpRounding guard, with flush-to-zero and
-///       denormals-are-zero set aside meanwhile, and its Sign(). Its bounds
-///       are the operators' bit for bit, computed in line without the
-///       per-operator probe of the mode and flush test that the guard makes
-///       unnecessary.
+///  2. Only where the first cannot decide: the same formula on intervals
+///       inside a guard of its own, which makes the mode downward and sets
+///       flush-to-zero and denormals-are-zero aside for the whole formula,
+///       and its Sign(). Its bounds are the operators' bit for bit, computed
+///       in line without the per-operator probe of the mode and flush test
+///       that the guard makes unnecessary.
 ///
 /// The answer, for every input:
 ///  - NUXExpPositive, NUXExpNegative or NUXExpZero is the sign of the
@@ -227,9 +227,9 @@ class NUXExpFilter {
   // back end, whose larger operations flattened so ran slower there (598 ns
   // without, 745 with), nor on Windows: a mingw-w64 build flattened so gave
   // Sqrt's bounds rounded to nearest under Wine (there Sqrt calls the C
-  // runtime's sqrt). The arguments by value, in
-  // registers: by reference they would need an address, and the caller
-  // would store every one of them on the way into the first pass.
+  // runtime's sqrt). The arguments by value, in registers: by reference
+  // they would need an address, and the caller would store every one of
+  // them on the way into the first pass.
   template <typename Formula, typename... Arguments>
   NUXEXP_INTERNAL_TIGHT_PASS static NUXExpSign_t TightSign(const Formula& formula,
                                                            Arguments... arguments) {

@@ -138,9 +138,6 @@ class NUXExpBoundedDouble {
   template <std::size_t count>
   static double MagnitudeOfArguments(const std::array<double, count>& arguments);
 
-  // The value, rounded in the caller's mode.
-  double Value() const { return _ValueAndMagnitude[0]; }
-
   // The lane m: the formula on magnitudes, rounded in the caller's mode.
   double Magnitude() const { return Bounded()[1]; }
 

@@ -381,10 +381,6 @@ template <typename... Pairs>
 NUXEXP_INTERNAL_ALWAYS_INLINE bool MayMeetFlushing(Surroundings where, Pairs... pairs) {
   return where == Surroundings::kAnywhere && MayMeetFlushing(pairs...);
 }
-template <typename... Pairs>
-NUXEXP_INTERNAL_ALWAYS_INLINE bool AnyBelowFlushSafe(Surroundings where, Pairs... pairs) {
-  return where == Surroundings::kAnywhere && AnyBelowFlushSafe(pairs...);
-}
 
 // `compute(operands...)` again with subnormals kept: out of line and cold,
 // for the operations that MayMeetFlushing singles out. The operands are
