@@ -36,48 +36,27 @@ inline constexpr bool kIsFloating =
 template <typename Argument>
 inline constexpr bool kIsInteger = NUXExpPlatform::kIsIntegerType<Argument>;
 
-// How many doubles hold an argument exactly: one, or for an integer of more
-// than 53 binary digits its top 52 and, in as many parts again, the rest.
-constexpr std::size_t PartCount(int digits) {
-  return digits <= 53 ? 1 : 1 + PartCount(digits - 52);
-}
-
 template <typename Argument>
 constexpr std::size_t PartCountOf() {
   if constexpr (kIsInteger<Argument>) {
-    return PartCount(std::numeric_limits<Argument>::digits);
+    return NUXExpPlatform::PartCount(std::numeric_limits<Argument>::digits);
   } else {
     return 1;
   }
 }
 
-// The parts of an integer with at most `digits` binary digits in its value,
-// largest first, each exact as a double: the value less its low digits has
-// 52 significant ones.
-//   PartsOf<63>(int64_t{(1LL << 60) + 1})   // {2^60, 1}
-template <int digits, typename Integer, std::size_t count = PartCount(digits)>
-std::array<double, count> PartsOf(Integer value) {
-  if constexpr (count == 1) {
-    return {static_cast<double>(value)};
-  } else {
-    constexpr int kLowDigits = digits - 52;
-    const Integer low = value & ((Integer{1} << kLowDigits) - 1);
-    const std::array<double, count - 1> rest = PartsOf<kLowDigits>(low);
-    std::array<double, count> parts{static_cast<double>(value - low)};
-    for (std::size_t i = 0; i + 1 < count; ++i) parts[i + 1] = rest[i];
-    return parts;
-  }
-}
-
+// An argument as the doubles that hold it exactly: a float's own value
+// whatever the caller's flush bits; an integer of more than 53 binary
+// digits as its exact parts, never rounded to one double.
 template <typename Argument>
 std::array<double, PartCountOf<Argument>()> PartsOfArgument(const Argument& argument) {
-  static_assert(kIsFloating<Argument> || kIsInteger<Argument>,
-                "NUXExpFilter::Sign takes doubles, floats and integers; a long double or another "
-                "type would be rounded to double silently");
+  static_assert(kIsFloating<Argument> || kIsInteger<Argument>, NUXEXP_INTERNAL_NO_LONG_DOUBLE);
   if constexpr (kIsInteger<Argument>) {
-    return PartsOf<std::numeric_limits<Argument>::digits>(argument);
+    return NUXExpPlatform::ExactPartsOf<std::numeric_limits<Argument>::digits>(argument);
+  } else if constexpr (std::is_same_v<Argument, float>) {
+    return {NUXExpPlatform::ExactDoubleOfFloat(argument)};
   } else {
-    return {static_cast<double>(argument)};
+    return {argument};
   }
 }
 
@@ -92,23 +71,24 @@ std::array<double, (counts + ...)> Concatenated(const std::array<double, counts>
   return all;
 }
 
-// An argument as the number of a pass: a point of its own, or the sum of its
-// parts in that number's arithmetic.
-template <typename Number>
-Number Point(double part) {
-  if constexpr (std::is_same_v<Number, NUXExpBoundedDouble>) {
-    return NUXExpBoundedDouble::Argument(part);
-  } else {
-    return Number(part);
-  }
-}
-
+// An argument as the number of a pass. In the first pass and its shape, a
+// point of its own, or the sum of its parts in that number's arithmetic;
+// in the second, an integer is enclosed as NUXExpInterval(n) encloses it,
+// rounded once each way, where a sum of its parts would round twice.
 template <typename Number, typename Argument>
 Number NumberOf(const Argument& argument) {
-  const auto parts = PartsOfArgument(argument);
-  Number number = Point<Number>(parts[0]);
-  for (std::size_t i = 1; i < parts.size(); ++i) number = number + Point<Number>(parts[i]);
-  return number;
+  if constexpr (std::is_same_v<Number, NUXExpGuardedInterval>) {
+    if constexpr (kIsInteger<Argument>) {
+      return Number(argument);
+    } else {
+      return Number(PartsOfArgument(argument)[0]);
+    }
+  } else {
+    const auto parts = PartsOfArgument(argument);
+    Number number = Number::Argument(parts[0]);
+    for (std::size_t i = 1; i < parts.size(); ++i) number = number + Number::Argument(parts[i]);
+    return number;
+  }
 }
 
 }  // namespace NUXExpFilterDetail
@@ -125,8 +105,11 @@ Number NumberOf(const Argument& argument) {
 ///
 /// The formula is a generic callable (a lambda with auto parameters), called
 /// with one number per argument, and it returns the number type it is given.
-/// It runs in at most two passes:
-///  1. On NUXExpBoundedDouble: every operation rounded in whatever mode the
+/// It is called first on the formula's shape alone (its operations, degree
+/// and constants; no value, and at no cost where it is inlined), then in at
+/// most two passes:
+///  1. On NUXExpBoundedDouble, only where the shape and the arguments' range
+///       let its bound decide: every operation rounded in whatever mode the
 ///       caller's thread is in, beside an a-priori bound on the error of the
 ///       result (NUXExpInternal/NUXExpBoundedDouble.h derives it). Where the
 ///       value clears the bound, that sign is the answer. This pass reads and
@@ -139,10 +122,12 @@ Number NumberOf(const Argument& argument) {
 ///       times the formula on the magnitudes, each argument's at least 2^-128.
 ///  2. Only where the first cannot decide: the same formula on intervals
 ///       inside a guard of its own, which makes the mode downward and sets
-///       flush-to-zero and denormals-are-zero aside for the whole formula,
-///       and its Sign(). Its bounds are the operators' bit for bit, computed
-///       in line without the per-operator probe of the mode and flush test
-///       that the guard makes unnecessary.
+///       flush-to-zero and denormals-are-zero aside for the whole formula
+///       (the mode-free back end also makes the hardware round to nearest
+///       there, as its error-free transformations need), and its Sign(). Its
+///       bounds are the operators' bit for bit, computed in line without the
+///       per-operator probe of the mode and flush test that the guard makes
+///       unnecessary.
 ///
 /// The answer, for every input:
 ///  - NUXExpPositive, NUXExpNegative or NUXExpZero is the sign of the
@@ -153,20 +138,30 @@ Number NumberOf(const Argument& argument) {
 ///  - with an infinite or NaN argument, exactly what the formula on
 ///      NUXExpInterval gives;
 ///  - afterwards the rounding mode and every other control bit are as they
-///      were.
+///      were (on 32-bit x86 the x87 unit's too);
+///  - status flags: inexact; overflow, invalid and division by zero only
+///      where the formula on intervals raises them; underflow only where it
+///      does, or where the formula on plain doubles in the caller's mode
+///      does (a product of its own values below 2^-1022, or with
+///      flush-to-zero a subnormal flushed). A trap unmasked for any other
+///      flag never fires.
 ///
 /// Arguments are doubles, floats and integers of any width, taken exactly:
-/// an integer beyond 2^53 is the sum of parts that doubles hold exactly
-/// (its enclosure, in the second pass), never rounded to one double. A long
-/// double does not compile.
+/// a float below 2^-126 too, whatever denormals-are-zero says; an integer
+/// beyond 2^53 is the sum of parts that doubles hold exactly (its
+/// enclosure, in the second pass), never rounded to one double. A float that
+/// the formula captures is converted where the formula uses it, as the
+/// caller's flags convert it: pass it as an argument instead.
 ///
-/// In the formula: + - * between numbers and doubles on either side, unary
+/// In the formula: + - * between numbers and constants on either side, unary
 /// minus, Square, Abs, Min and Max are decided by the first pass; / and Sqrt
 /// compile and leave the decision to the second. A branch on a value does not
-/// compile. A double written in the formula whose magnitude is subnormal,
-/// infinite or NaN leaves the decision to the second pass, and so do formulas
-/// so deep (2^20 operations on a chain) or of so high a degree that no
-/// argument range is safe.
+/// compile. A constant is a double, a float or an integer, taken exactly (an
+/// integer beyond 2^53 as its exact parts, enclosed in the second pass); a
+/// long double, as an argument or in the formula, does not compile. A
+/// constant whose magnitude is subnormal, infinite or NaN leaves the decision
+/// to the second pass, and so do formulas so deep (2^20 operations on a
+/// chain) or of so high a degree that no argument range is safe.
 ///
 /// The first pass is one flattened function; clang flattens one level of
 /// calls only, so with clang a formula's own helper functions should be
@@ -201,10 +196,9 @@ class NUXExpFilter {
                                                          const Formula& formula,
                                                          Arguments... arguments) {
     using namespace NUXExpFilterDetail;
-    const std::array<NUXExpBoundedDouble, sizeof...(Arguments)> numbers = {
-        NumberOf<NUXExpBoundedDouble>(arguments)...};
-    const auto value = formula(numbers[indices]...);
-    static_assert(std::is_same_v<std::decay_t<decltype(value)>, NUXExpBoundedDouble>,
+    using Shape = NUXExpBoundedDouble::Shape;
+    const auto shape = formula(NumberOf<Shape>(arguments)...);
+    static_assert(std::is_same_v<std::decay_t<decltype(shape)>, Shape>,
                   "the formula must return the number type that it is called with");
     // The arguments' magnitudes summed: every part of each.
     double magnitudes = 0.0;
@@ -212,8 +206,17 @@ class NUXExpFilter {
       const auto parts = Concatenated(PartsOfArgument(arguments)...);
       magnitudes = NUXExpBoundedDouble::MagnitudeOfArguments(parts);
     }
-    const int sign = value.CertainSign(magnitudes);
-    if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
+    // Only where the bound can decide is any value computed: elsewhere the
+    // lanes could raise flags that the formula on intervals does not.
+    if (__builtin_expect(shape.Decides(magnitudes), 1)) {
+      const std::array<NUXExpBoundedDouble, sizeof...(Arguments)> numbers = {
+          NumberOf<NUXExpBoundedDouble>(arguments)...};
+      const auto value = formula(numbers[indices]...);
+      static_assert(std::is_same_v<std::decay_t<decltype(value)>, NUXExpBoundedDouble>,
+                    "the formula must return the number type that it is called with");
+      const int sign = value.CertainSign(magnitudes);
+      if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
+    }
     return TightSign(formula, arguments...);
   }
 

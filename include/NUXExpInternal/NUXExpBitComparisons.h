@@ -102,6 +102,24 @@ inline double Selected(bool first, double p, double q) {
 // the smallest subnormal.
 inline double NextAbove(double value) { return DoubleOf(BitsOf(value) + 1); }
 
+// A float as the double of the same value, whatever the caller's flush
+// bits. The conversion instruction reads a subnormal float as zero where
+// denormals-are-zero is set (a caller's -ffast-math sets it at startup), so
+// a float below 2^-126, which a double holds exactly, is made from its bits
+// instead: its significand as an integer times 2^-149, both exact and far
+// above the doubles' subnormals. Every other float converts exactly.
+//
+//   float                  conversion under DAZ   here
+//   0x1p-140f (subnormal)  0                      0x1p-140
+//   0x1p-126f (normal)     0x1p-126               0x1p-126
+inline double ExactDoubleOfFloat(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (__builtin_expect((bits & 0x7F800000u) != 0, 1)) return static_cast<double>(value);
+  const double magnitude = static_cast<double>(bits & 0x007FFFFFu) * 0x1p-149;
+  return DoubleOf(BitsOf(magnitude) | (std::uint64_t{bits >> 31} << 63));
+}
+
 }  // namespace NUXExpPlatform
 
 NUXEXP_END_NAMESPACE

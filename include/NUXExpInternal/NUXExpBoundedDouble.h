@@ -104,9 +104,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "../NUXExpInterval.h"
 #include "NUXExpFpBarrier.h"
+#include "NUXExpIntegerEnclosure.h"
 
 NUXEXP_BEGIN_NAMESPACE
 
@@ -119,14 +122,105 @@ constexpr double TwoToTheMinus(int exponent) {
   return power;
 }
 
+// A constant of the formula that is not a double: a float, an integer, or
+// a long double, which is refused with a message rather than rounded.
+template <typename Constant>
+inline constexpr bool kIsOtherConstant =
+    !std::is_same_v<Constant, double> &&
+    (std::is_floating_point_v<Constant> || NUXExpPlatform::kIsIntegerType<Constant>);
+
 }  // namespace NUXExpBoundedDoubleDetail
+
+// The refusal of a long double, in a formula or among the arguments: it
+// would be rounded to double silently.
+#define NUXEXP_INTERNAL_NO_LONG_DOUBLE                                                          \
+  "NUXExpFilter::Sign takes doubles, floats and integers; a long double or another type would " \
+  "be rounded to double silently"
 
 class NUXExpBoundedDouble {
  public:
-  // A double written in the formula, exact, with the shape that its
-  // exponent gives it.
+  // The formula's shape alone: the small integers of the table above, a
+  // number type of their own. The filter calls the formula on these first,
+  // so that it knows before any value is computed whether the bound can
+  // decide and the arguments are in its range; where not, it computes no
+  // lane at all, and raises no flag that the formula on intervals would
+  // not (the floor t raised to a degree past the bound's underflows, and
+  // past the range a lane overflows, and then meets inf - inf). Where the
+  // formula is inlined every field is a constant, and this call costs
+  // nothing.
+  //   formula(Shape::Argument(), Shape::Argument()).Decides(magnitudes)
+  class Shape {
+   public:
+    // A constant written in the formula: a double, exact, with the shape
+    // that its exponent gives it; a float or an integer as the double or
+    // the exact parts that hold it.
+    //   Shape(2.0)   // _Growth 1, _Deficit 0
+    Shape(double constant);
+    template <typename Constant,
+              std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int> = 0>
+    Shape(Constant constant);
+
+    // An argument of the formula.
+    static Shape Argument(double = 0.0) { return Shape(0, 1, 1, 0, 0); }
+
+    // Whether the bound can decide a formula of this shape on arguments
+    // whose magnitudes sum to `magnitudes` (NaN or infinite where one is):
+    // the conditions of the derivation above, in the order it states them.
+    bool Decides(double magnitudes) const;
+
+    // An operand that no operation has rounded: an argument or a constant,
+    // negated or not, Abs or not. Of these only an argument is of degree 1,
+    // and only an argument is held as its value alone (in both lanes).
+    bool IsExact() const { return _Operations == 0; }
+    bool IsArgument() const { return _Operations == 0 && _Degree == 1; }
+    // a + b or a - b where both are exact and one is an argument:
+    // (v, |v| + t).
+    static bool IsExactSum(const Shape& a, const Shape& b) {
+      return a.IsExact() && b.IsExact() && (a.IsArgument() || b.IsArgument());
+    }
+
+    Shape operator-() const { return *this; }
+    friend Shape operator+(const Shape& a, const Shape& b) {
+      return IsExactSum(a, b) ? ExactSumOf(a, b) : SumOf(a, b);
+    }
+    friend Shape operator-(const Shape& a, const Shape& b) { return a + b; }
+    friend Shape operator*(const Shape& a, const Shape& b) { return ProductOf(a, b); }
+    friend Shape operator/(const Shape&, const Shape&) { return Undecidable(); }
+    friend Shape Sqrt(const Shape&) { return Undecidable(); }
+    friend Shape Square(const Shape& a) { return a * a; }
+    friend Shape Abs(const Shape& a) { return a; }
+    friend Shape Min(const Shape& a, const Shape& b) { return ChoiceOf(a, b); }
+    friend Shape Max(const Shape& a, const Shape& b) { return ChoiceOf(a, b); }
+
+   private:
+    friend class NUXExpBoundedDouble;
+
+    Shape(int operations, int size, int degree, int growth, int deficit)
+        : _Operations(operations),
+          _Size(size),
+          _Degree(degree),
+          _Growth(growth),
+          _Deficit(deficit) {}
+
+    static int Saturated(int value, int limit) { return value < limit ? value : limit; }
+    static int Larger(int a, int b) { return a > b ? a : b; }
+    static Shape SumOf(const Shape& a, const Shape& b);
+    static Shape ProductOf(const Shape& a, const Shape& b);
+    static Shape ChoiceOf(const Shape& a, const Shape& b);
+    static Shape ExactSumOf(const Shape& a, const Shape& b);
+    static Shape Undecidable() { return Shape(kOperationLimit, 0, 0, 0, 0); }
+
+    int _Operations, _Size, _Degree, _Growth, _Deficit;
+  };
+
+  // A constant written in the formula, exact, with the shape that its
+  // exponent gives it; an integer of more than 53 binary digits as the sum
+  // of the exact parts that hold it, never rounded to one double.
   //   NUXExpBoundedDouble(2.0)   // _Growth 1, _Deficit 0
   NUXExpBoundedDouble(double constant);
+  template <typename Constant,
+            std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int> = 0>
+  NUXExpBoundedDouble(Constant constant);
 
   // An argument of the formula: exact, of degree 1, its magnitude at least
   // 2^-128. Held as its value alone until its first operation.
@@ -173,34 +267,12 @@ class NUXExpBoundedDouble {
   static constexpr int kSizeLimit = 1 << 24;
   static constexpr int kScaleLimit = 1021;
 
-  struct Shape {
-    int operations, size, degree, growth, deficit;
-  };
-
   NUXExpBoundedDouble(Pair valueAndMagnitude, Shape shape)
       : _ValueAndMagnitude(valueAndMagnitude), _Shape(shape) {}
 
-  static int Saturated(int value, int limit) { return value < limit ? value : limit; }
-  static int Larger(int a, int b) { return a > b ? a : b; }
-  static Shape ShapeOfSum(Shape a, Shape b);
-  static Shape ShapeOfProduct(Shape a, Shape b);
-  static Shape ShapeOfChoice(Shape a, Shape b);
-  static Shape ShapeOfExactSum(Shape a, Shape b);
-  static Shape Undecidable() { return Shape{kOperationLimit, 0, 0, 0, 0}; }
-
-  // An operand that no operation has rounded: an argument or a constant,
-  // negated or not, Abs or not. Of these only an argument is of degree 1,
-  // and only an argument is held as its value alone (in both lanes).
-  static bool IsExact(Shape shape) { return shape.operations == 0; }
-  static bool IsArgument(Shape shape) { return shape.operations == 0 && shape.degree == 1; }
   // The pair (value, magnitude) by the rules of the table: for an argument,
   // (x + (-0), |x| + t) made now.
   Pair Bounded() const;
-  // a + b or a - b where both are exact and one is an argument:
-  // (v, |v| + t).
-  static bool IsExactSum(Shape a, Shape b) {
-    return IsExact(a) && IsExact(b) && (IsArgument(a) || IsArgument(b));
-  }
   template <NUXExpPlatform::Operation operation>
   static NUXExpBoundedDouble ExactSum(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
 
@@ -245,23 +317,116 @@ inline BoundPair NegateLane0(BoundPair pair) {
 
 }  // namespace NUXExpBoundedDoubleDetail
 
-inline NUXExpBoundedDouble::NUXExpBoundedDouble(double constant)
-    : _ValueAndMagnitude(NUXExpBoundedDoubleDetail::WithMagnitude(constant)),
-      _Shape{0, 0, 0, 0, 0} {
+namespace NUXExpBoundedDoubleDetail {
+
+// A constant of the formula that is not a double, as Number makes
+// constants: a float exactly, whatever the flush bits; an integer as the
+// sum of the exact parts that hold it (one part up to 53 binary digits).
+template <typename Number, typename Constant>
+Number ConstantOf(Constant constant) {
+  static_assert(!std::is_same_v<Constant, long double>, NUXEXP_INTERNAL_NO_LONG_DOUBLE);
+  if constexpr (std::is_same_v<Constant, float>) {
+    return Number(NUXExpPlatform::ExactDoubleOfFloat(constant));
+  } else {
+    const auto parts =
+        NUXExpPlatform::ExactPartsOf<std::numeric_limits<Constant>::digits>(constant);
+    Number sum(parts[0]);
+    for (std::size_t i = 1; i < parts.size(); ++i) sum = sum + Number(parts[i]);
+    return sum;
+  }
+}
+
+}  // namespace NUXExpBoundedDoubleDetail
+
+inline NUXExpBoundedDouble::Shape::Shape(double constant) : Shape(0, 0, 0, 0, 0) {
   const int exponent = static_cast<int>((NUXExpPlatform::BitsOf(constant) >> 52) & 0x7FF);
   if (NUXExpPlatform::IsZeroValue(constant)) return;
   // A subnormal constant may be read as zero; an infinite or NaN one has
   // no magnitude to bound.
   if (exponent == 0 || exponent == 0x7FF) {
-    _Shape = Undecidable();
+    *this = Undecidable();
     return;
   }
-  _Shape.growth = Larger(0, exponent - 1022);   // |c| < 2^(E - 1022)
-  _Shape.deficit = Larger(0, 1023 - exponent);  // |c| >= 2^(E - 1023)
+  _Growth = Larger(0, exponent - 1022);   // |c| < 2^(E - 1022)
+  _Deficit = Larger(0, 1023 - exponent);  // |c| >= 2^(E - 1023)
 }
 
+template <typename Constant,
+          std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int>>
+inline NUXExpBoundedDouble::Shape::Shape(Constant constant)
+    : Shape(NUXExpBoundedDoubleDetail::ConstantOf<Shape>(constant)) {}
+
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::Shape::SumOf(const Shape& a,
+                                                                    const Shape& b) {
+  return Shape(Saturated(Larger(a._Operations, b._Operations) + 1, kOperationLimit),
+               Saturated(a._Size + b._Size + 1, kSizeLimit), Larger(a._Degree, b._Degree),
+               Saturated(Larger(a._Growth, b._Growth) + 1, kScaleLimit),
+               Larger(a._Deficit, b._Deficit));
+}
+
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::Shape::ProductOf(const Shape& a,
+                                                                        const Shape& b) {
+  return Shape(Saturated(a._Operations + b._Operations + 1, kOperationLimit),
+               Saturated(a._Size + b._Size + 1, kSizeLimit),
+               Saturated(a._Degree + b._Degree, kScaleLimit),
+               Saturated(a._Growth + b._Growth, kScaleLimit),
+               Saturated(a._Deficit + b._Deficit, kScaleLimit));
+}
+
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::Shape::ExactSumOf(const Shape& a,
+                                                                         const Shape& b) {
+  // (Test-only seam: the filter's tests take the error of the first sum
+  // away, and their differential must fail.)
+#if defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
+  constexpr int kOperations = NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS;
+#else
+  constexpr int kOperations = 2;
+#endif
+  return Shape(kOperations, 1, 1, Saturated(Larger(a._Growth, b._Growth) + 2, kScaleLimit), 0);
+}
+
+// One operation more than a sum covers a choice between two operands that
+// denormals-are-zero compares as equal; the larger magnitude grows nothing.
+inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::Shape::ChoiceOf(const Shape& a,
+                                                                       const Shape& b) {
+  Shape shape = SumOf(a, b);
+  shape._Growth = Larger(a._Growth, b._Growth);
+  return shape;
+}
+
+// The shape's conditions are constants where the formula is inlined; the
+// one on the arguments is compared on the bits, so that a NaN sum fails it
+// whatever the caller's flags let the compiler assume.
+inline bool NUXExpBoundedDouble::Shape::Decides(double magnitudes) const {
+  if (_Operations >= kOperationLimit || _Size >= kSizeLimit || _Growth > 1020 ||
+      _Degree >= kScaleLimit || _Deficit >= kScaleLimit)
+    return false;
+  // log2(8T) < 27.
+  if (kLeastMagnitudeExponent * _Degree + _Deficit + 27 > 942) return false;
+  // The sum is below 2^(E - 1022) for its biased exponent E (2047 where it
+  // is infinite or NaN), and needs K * max(0, E - 1022) <= 1020 - A: where
+  // the shape is a constant, one comparison of the bits with the least
+  // sum that fails; elsewhere by a product, which costs no division.
+  const std::uint64_t sumBits = NUXExpPlatform::BitsOf(magnitudes);
+  if (__builtin_constant_p(_Degree) && __builtin_constant_p(_Growth) && _Degree > 0) {
+    const int largestExponent = 1022 + (1020 - _Growth) / _Degree;
+    return sumBits < std::uint64_t(largestExponent + 1) << 52;
+  }
+  const int exponent = static_cast<int>(sumBits >> 52);
+  const int beyondOne = exponent > 1022 ? exponent - 1022 : 0;
+  return _Degree * beyondOne <= 1020 - _Growth;
+}
+
+inline NUXExpBoundedDouble::NUXExpBoundedDouble(double constant)
+    : _ValueAndMagnitude(NUXExpBoundedDoubleDetail::WithMagnitude(constant)), _Shape(constant) {}
+
+template <typename Constant,
+          std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int>>
+inline NUXExpBoundedDouble::NUXExpBoundedDouble(Constant constant)
+    : NUXExpBoundedDouble(NUXExpBoundedDoubleDetail::ConstantOf<NUXExpBoundedDouble>(constant)) {}
+
 inline NUXExpBoundedDouble NUXExpBoundedDouble::Argument(double argument) {
-  return NUXExpBoundedDouble(Pair{argument, argument}, Shape{0, 1, 1, 0, 0});
+  return NUXExpBoundedDouble(Pair{argument, argument}, Shape::Argument());
 }
 
 template <std::size_t count>
@@ -276,7 +441,10 @@ inline double NUXExpBoundedDouble::MagnitudeOfArguments(
     const BoundPair two{arguments[i], i + 1 < count ? arguments[i + 1] : 0.0};
     return PairOf(BitsOf(two) & BoundPairBits{~kSignBit, ~kSignBit});
   };
+  // Unrolled, the parts stay in registers: the test comes before the
+  // formula, and a loop over them in memory would delay it.
   BoundPair sum = magnitudesOf(0);
+#pragma GCC unroll 64
   for (std::size_t i = 2; i < count; i += 2) sum = sum + magnitudesOf(i);
   NUXExpPlatform::HideFromOptimizer(sum);
   double total = sum[0] + sum[1];
@@ -286,7 +454,7 @@ inline double NUXExpBoundedDouble::MagnitudeOfArguments(
 
 inline NUXExpBoundedDouble::Pair NUXExpBoundedDouble::Bounded() const {
   using namespace NUXExpBoundedDoubleDetail;
-  if (!IsArgument(_Shape)) return _ValueAndMagnitude;
+  if (!_Shape.IsArgument()) return _ValueAndMagnitude;
   // (x + (-0), |x| + t): one addition of a constant, which no copy of the
   // constant precedes, as a maximum's operand order would need. It leaves
   // x as it is, or flushes a subnormal x to zero, which the argument's size
@@ -310,40 +478,7 @@ inline NUXExpBoundedDouble NUXExpBoundedDouble::ExactSum(const NUXExpBoundedDoub
   NUXExpPlatform::HideFromOptimizer(v);
   BoundPair pair = WithMagnitude(v) + BoundPair{-0.0, kLeastMagnitude};
   NUXExpPlatform::HideFromOptimizer(pair);
-  return NUXExpBoundedDouble(pair, ShapeOfExactSum(a._Shape, b._Shape));
-}
-
-inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfSum(Shape a, Shape b) {
-  return Shape{Saturated(Larger(a.operations, b.operations) + 1, kOperationLimit),
-               Saturated(a.size + b.size + 1, kSizeLimit), Larger(a.degree, b.degree),
-               Saturated(Larger(a.growth, b.growth) + 1, kScaleLimit),
-               Larger(a.deficit, b.deficit)};
-}
-
-inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfProduct(Shape a, Shape b) {
-  return Shape{
-      Saturated(a.operations + b.operations + 1, kOperationLimit),
-      Saturated(a.size + b.size + 1, kSizeLimit), Saturated(a.degree + b.degree, kScaleLimit),
-      Saturated(a.growth + b.growth, kScaleLimit), Saturated(a.deficit + b.deficit, kScaleLimit)};
-}
-
-inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfExactSum(Shape a, Shape b) {
-  // (Test-only seam: the filter's tests take the error of the first sum
-  // away, and their differential must fail.)
-#if defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
-  constexpr int kOperations = NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS;
-#else
-  constexpr int kOperations = 2;
-#endif
-  return Shape{kOperations, 1, 1, Saturated(Larger(a.growth, b.growth) + 2, kScaleLimit), 0};
-}
-
-// One operation more than a sum covers a choice between two operands that
-// denormals-are-zero compares as equal; the larger magnitude grows nothing.
-inline NUXExpBoundedDouble::Shape NUXExpBoundedDouble::ShapeOfChoice(Shape a, Shape b) {
-  Shape shape = ShapeOfSum(a, b);
-  shape.growth = Larger(a.growth, b.growth);
-  return shape;
+  return NUXExpBoundedDouble(pair, a._Shape + b._Shape);
 }
 
 inline NUXExpBoundedDouble NUXExpBoundedDouble::operator-() const {
@@ -355,35 +490,34 @@ inline NUXExpBoundedDouble NUXExpBoundedDouble::operator-() const {
 inline NUXExpBoundedDouble operator+(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using namespace NUXExpBoundedDoubleDetail;
   using Number = NUXExpBoundedDouble;
-  if (Number::IsExactSum(a._Shape, b._Shape))
+  if (Number::Shape::IsExactSum(a._Shape, b._Shape))
     return Number::ExactSum<NUXExpPlatform::Operation::kAdd>(a, b);
   return Number(Evaluated<NUXExpPlatform::Operation::kAdd>(a.Bounded(), b.Bounded()),
-                Number::ShapeOfSum(a._Shape, b._Shape));
+                a._Shape + b._Shape);
 }
 
 inline NUXExpBoundedDouble operator-(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using namespace NUXExpBoundedDoubleDetail;
   using Number = NUXExpBoundedDouble;
-  if (Number::IsExactSum(a._Shape, b._Shape))
+  if (Number::Shape::IsExactSum(a._Shape, b._Shape))
     return Number::ExactSum<NUXExpPlatform::Operation::kSubtract>(a, b);
   return Number(Evaluated<NUXExpPlatform::Operation::kAdd>(a.Bounded(), NegateLane0(b.Bounded())),
-                Number::ShapeOfSum(a._Shape, b._Shape));
+                a._Shape - b._Shape);
 }
 
 inline NUXExpBoundedDouble operator*(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
   using namespace NUXExpBoundedDoubleDetail;
   return NUXExpBoundedDouble(
       Evaluated<NUXExpPlatform::Operation::kMultiply>(a.Bounded(), b.Bounded()),
-      NUXExpBoundedDouble::ShapeOfProduct(a._Shape, b._Shape));
+      a._Shape * b._Shape);
 }
 
 inline NUXExpBoundedDouble operator/(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
-  static_cast<void>(b);
-  return NUXExpBoundedDouble(a.Bounded(), NUXExpBoundedDouble::Undecidable());
+  return NUXExpBoundedDouble(a._ValueAndMagnitude, a._Shape / b._Shape);
 }
 
 inline NUXExpBoundedDouble Sqrt(const NUXExpBoundedDouble& a) {
-  return NUXExpBoundedDouble(a.Bounded(), NUXExpBoundedDouble::Undecidable());
+  return NUXExpBoundedDouble(a._ValueAndMagnitude, Sqrt(a._Shape));
 }
 
 inline NUXExpBoundedDouble Square(const NUXExpBoundedDouble& a) { return a * a; }
@@ -391,7 +525,7 @@ inline NUXExpBoundedDouble Square(const NUXExpBoundedDouble& a) { return a * a; 
 inline NUXExpBoundedDouble Abs(const NUXExpBoundedDouble& a) {
   using namespace NUXExpBoundedDoubleDetail;
   const BoundPairBits noSign = BoundPairBits{~kSignBit, ~std::uint64_t{0}};
-  return NUXExpBoundedDouble(PairOf(BitsOf(a._ValueAndMagnitude) & noSign), a._Shape);
+  return NUXExpBoundedDouble(PairOf(BitsOf(a._ValueAndMagnitude) & noSign), Abs(a._Shape));
 }
 
 // The value chosen by a comparison, and the larger magnitude. Within the
@@ -404,7 +538,7 @@ inline NUXExpBoundedDouble Min(const NUXExpBoundedDouble& a, const NUXExpBounded
   const double va = pa[0], vb = pb[0], ma = pa[1], mb = pb[1];
   return NUXExpBoundedDouble(
       NUXExpPlatform::BoundPair{IsBelow(va, vb) ? va : vb, IsBelow(mb, ma) ? ma : mb},
-      NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
+      Min(a._Shape, b._Shape));
 }
 
 inline NUXExpBoundedDouble Max(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b) {
@@ -413,42 +547,19 @@ inline NUXExpBoundedDouble Max(const NUXExpBoundedDouble& a, const NUXExpBounded
   const double va = pa[0], vb = pb[0], ma = pa[1], mb = pb[1];
   return NUXExpBoundedDouble(
       NUXExpPlatform::BoundPair{IsBelow(vb, va) ? va : vb, IsBelow(mb, ma) ? ma : mb},
-      NUXExpBoundedDouble::ShapeOfChoice(a._Shape, b._Shape));
+      Max(a._Shape, b._Shape));
 }
 
-// The conditions of the derivation above, in the order it states them.
-// The shape's are constants where the formula is inlined; the one on the
-// arguments is compared on the bits, so that a NaN sum fails it whatever
-// the caller's flags let the compiler assume.
 inline int NUXExpBoundedDouble::CertainSign(double magnitudes) const {
-  const Shape shape = _Shape;
-  if (shape.operations >= kOperationLimit || shape.size >= kSizeLimit || shape.growth > 1020 ||
-      shape.degree >= kScaleLimit || shape.deficit >= kScaleLimit)
-    return 0;
-  // log2(8T) < 27.
-  if (kLeastMagnitudeExponent * shape.degree + shape.deficit + 27 > 942) return 0;
-  // The sum is below 2^(E - 1022) for its biased exponent E (2047 where it
-  // is infinite or NaN), and needs K * max(0, E - 1022) <= 1020 - A: where
-  // the shape is a constant, one comparison of the bits with the least
-  // sum that fails; elsewhere by a product, which costs no division.
-  const std::uint64_t sumBits = NUXExpPlatform::BitsOf(magnitudes);
-  if (__builtin_constant_p(shape.degree) && __builtin_constant_p(shape.growth) &&
-      shape.degree > 0) {
-    const int largestExponent = 1022 + (1020 - shape.growth) / shape.degree;
-    if (sumBits >= std::uint64_t(largestExponent + 1) << 52) return 0;
-  } else {
-    const int exponent = static_cast<int>(sumBits >> 52);
-    const int beyondOne = exponent > 1022 ? exponent - 1022 : 0;
-    if (shape.degree * beyondOne > 1020 - shape.growth) return 0;
-  }
-  // n * 2^-52 * (1 + 2^-26): 27 bits times at most 21, exact. (Test-only
-  // seam: the filter's tests weaken it, and their differential must fail.)
+  if (!_Shape.Decides(magnitudes)) return 0;
+    // n * 2^-52 * (1 + 2^-26): 27 bits times at most 21, exact. (Test-only
+    // seam: the filter's tests weaken it, and their differential must fail.)
 #if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION)
   constexpr double kErrorPerOperation = NUXEXP_TEST_FILTER_ERROR_PER_OPERATION;
 #else
   constexpr double kErrorPerOperation = 0x1p-52 * (1.0 + 0x1p-26);
 #endif
-  const double coefficient = static_cast<double>(shape.operations) * kErrorPerOperation;
+  const double coefficient = static_cast<double>(_Shape._Operations) * kErrorPerOperation;
   const Pair valueAndMagnitude = Bounded();
   const double bound = coefficient * valueAndMagnitude[1];
   // Within the range every value here is finite, so a plain comparison

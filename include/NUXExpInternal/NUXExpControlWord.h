@@ -25,6 +25,10 @@
 #if defined(_WIN32)
 #error "NUXEXP_SOFT_ROUNDING is not supported for Windows builds"
 #endif
+#if !defined(NDEBUG)
+#include <cstdio>  // the debug builds' message on a wrong hardware mode
+#include <cstdlib>
+#endif
 #elif defined(_WIN32)
 #include <float.h>  // _controlfp_s and the field constants
 #elif defined(__x86_64__) || defined(__i386__)
@@ -203,6 +207,30 @@ __attribute__((noinline, cold)) inline void SwitchToMinusInfinity() {
   ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
 }
 
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING) && !defined(NDEBUG)
+// The mode-free operators' error-free transformations hold only where the
+// hardware rounds to nearest: under a caller's directed hardware mode
+// their bounds could exclude the exact value (NUXExpFilter::Sign sets the
+// hardware to nearest for itself). Each time the library's field is made
+// downward, a debug build asks the hardware, by the two additions of the
+// table above, and stops with a message where it does not round to
+// nearest; a release build pays nothing. (The hardware's own additions:
+// this back end's AddAtRunTime rounds in the library's field.)
+__attribute__((noinline, cold)) inline void RequireHardwareRoundingToNearest() {
+  double one = 1.0, minusOne = -1.0, tiny = 0x3p-54, alsoTiny = 0x3p-54;
+  HideFromOptimizer(one, minusOne, tiny, alsoTiny);
+  double above = Plainly<Operation::kAdd>(one, tiny);
+  double below = Plainly<Operation::kSubtract>(minusOne, alsoTiny);
+  HideFromOptimizer(above, below);
+  if (above > 1.0 && below < -1.0) return;
+  std::fputs(
+      "NUXExpIntervalArithmetic: the mode-free back end needs the hardware to round to "
+      "nearest\n",
+      stderr);
+  std::abort();
+}
+#endif
+
 // Rounding toward minus infinity from here on: one read, and one write only
 // when another mode is in force. Never restores.
 inline void MakeRoundingTowardMinusInfinity() {
@@ -211,6 +239,9 @@ inline void MakeRoundingTowardMinusInfinity() {
   // costs less than a call, around which the caller would keep every live
   // bound in a register that the call preserves, or on the stack.
   if (__builtin_expect(!RoundsTowardMinusInfinity(), 0)) {
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING) && !defined(NDEBUG)
+    RequireHardwareRoundingToNearest();
+#endif
     unsigned int ignored = 0;
     ControlFloatingPoint(&ignored, _RC_DOWN, _MCW_RC);
   }
@@ -223,6 +254,15 @@ inline void MakeRoundingTowardMinusInfinity() {
 #endif
 }
 
+// What a SubnormalsKept scope sets aside besides the flush bits: nothing,
+// or the hardware's own rounding field too, made round-to-nearest for the
+// life of the scope. The mode-free back end's error-free transformations
+// hold only where the hardware rounds to nearest, whatever mode the caller
+// gave it; its filter pass asks for that. In the same register as the
+// flush bits on x86 (MXCSR bits 13-14) and aarch64 (FPCR bits 22-23), and
+// in fcsr's frm on riscv64 (bits 5-7), each 0 for to nearest.
+enum class HardwareRounding { kAsItIs, kToNearest };
+
 // Flush-to-zero and denormals-are-zero, set aside for the life of the
 // object and given back after it. A caller's -ffast-math sets both at
 // startup on x86 (MXCSR bits 15 and 6), and on aarch64 its FZ bit (FPCR bit
@@ -234,43 +274,55 @@ inline void MakeRoundingTowardMinusInfinity() {
 // would take a subnormal operand, which many processors compute slowly,
 // in a microcode assist, where nothing flushes. Elsewhere nothing flushes.
 class SubnormalsKept {
- public:
-  SubnormalsKept() {
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
-    _Flushing = ReadFlushBits();
-    if (__builtin_expect(_Flushing != 0, 0)) WriteFlushBits(0);
-#endif
-  }
-  ~SubnormalsKept() {
-    if (__builtin_expect(_Flushing != 0, 0)) WriteFlushBits(_Flushing);
-  }
-  SubnormalsKept(const SubnormalsKept&) = delete;
-  SubnormalsKept& operator=(const SubnormalsKept&) = delete;
-
- private:
 #if defined(__x86_64__) || defined(__i386__)
-  static constexpr std::uint64_t kFlushBits = 0x8040;  // FTZ, DAZ
+#define NUXEXP_INTERNAL_KEEPS_CONTROL_BITS 1
+  static constexpr std::uint64_t kFlushBits = 0x8040;     // FTZ, DAZ
+  static constexpr std::uint64_t kRoundingBits = 0x6000;  // RC
   static std::uint64_t Control() { return _mm_getcsr(); }
   static void SetControl(std::uint64_t word) { _mm_setcsr(static_cast<unsigned int>(word)); }
 #elif defined(__aarch64__)
-  static constexpr std::uint64_t kFlushBits = std::uint64_t{1} << 24;  // FZ
+#define NUXEXP_INTERNAL_KEEPS_CONTROL_BITS 1
+  static constexpr std::uint64_t kFlushBits = std::uint64_t{1} << 24;     // FZ
+  static constexpr std::uint64_t kRoundingBits = std::uint64_t{3} << 22;  // RMode
   static std::uint64_t Control() {
     std::uint64_t word;
     __asm__ volatile("mrs %0, fpcr" : "=r"(word));
     return word;
   }
   static void SetControl(std::uint64_t word) { __asm__ volatile("msr fpcr, %0" : : "r"(word)); }
-#endif
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
-  static std::uint64_t ReadFlushBits() { return Control() & kFlushBits; }
-  // Read, then write: every other bit, the status flags raised meanwhile
-  // among them, stays as it is.
-  static void WriteFlushBits(std::uint64_t bits) { SetControl((Control() & ~kFlushBits) | bits); }
-#else
-  static void WriteFlushBits(std::uint64_t) {}
+#elif defined(__riscv) && defined(__riscv_flen) && defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
+#define NUXEXP_INTERNAL_KEEPS_CONTROL_BITS 1
+  static constexpr std::uint64_t kFlushBits = 0;        // nothing flushes
+  static constexpr std::uint64_t kRoundingBits = 0xE0;  // frm
+  static std::uint64_t Control() {
+    std::uint64_t word;
+    __asm__ volatile("frcsr %0" : "=r"(word));
+    return word;
+  }
+  static void SetControl(std::uint64_t word) { __asm__ volatile("fscsr %0" : : "r"(word)); }
 #endif
 
-  std::uint64_t _Flushing = 0;
+ public:
+  explicit SubnormalsKept(HardwareRounding rounding = HardwareRounding::kAsItIs) {
+#if defined(NUXEXP_INTERNAL_KEEPS_CONTROL_BITS)
+    const std::uint64_t setAside =
+        kFlushBits | (rounding == HardwareRounding::kToNearest ? kRoundingBits : 0);
+    _SetAside = Control() & setAside;
+    if (__builtin_expect(_SetAside != 0, 0)) SetControl(Control() & ~setAside);
+#else
+    static_cast<void>(rounding);
+#endif
+  }
+  ~SubnormalsKept() {
+    // Read, then write: every other bit, the status flags raised meanwhile
+    // among them, stays as it is.
+    if (__builtin_expect(_SetAside != 0, 0)) SetControl(Control() | _SetAside);
+  }
+  SubnormalsKept(const SubnormalsKept&) = delete;
+  SubnormalsKept& operator=(const SubnormalsKept&) = delete;
+
+ private:
+  std::uint64_t _SetAside = 0;
 };
 
 // The filter's second pass in one read and one write of MXCSR each way,

@@ -98,11 +98,28 @@ class NUXExpGuardedInterval {
 
 // The state that the numbers above assume, for the life of the object:
 // rounding toward minus infinity, flush-to-zero and denormals-are-zero
-// clear; afterwards the caller's mode and every other control bit as they
+// clear (and in the mode-free back end the hardware at round-to-nearest,
+// on x86, aarch64 and riscv64); afterwards the caller's mode and every other control bit as they
 // were, and the status flags raised meanwhile kept. Where one register
 // holds all of it, one read and one write each way; elsewhere the flush
 // bits set aside, a guard, and the operators' own switch.
 class NUXExpGuardedState {
+#if defined(__i386__) && !defined(NUXEXP_INTERNAL_ONE_WORD_MODE_AND_FLUSH)
+  class X87FieldKept {
+   public:
+    X87FieldKept() : _Field(NUXExpPlatform::X87RoundingField()) {}
+    ~X87FieldKept() {
+      if (NUXExpPlatform::X87RoundingField() != _Field)
+        NUXExpPlatform::WriteX87RoundingField(_Field);
+    }
+    X87FieldKept(const X87FieldKept&) = delete;
+    X87FieldKept& operator=(const X87FieldKept&) = delete;
+
+   private:
+    const unsigned int _Field;
+  };
+#endif
+
  public:
 #if defined(NUXEXP_INTERNAL_ONE_WORD_MODE_AND_FLUSH)
   NUXExpGuardedState() = default;
@@ -116,9 +133,23 @@ class NUXExpGuardedState {
 #if defined(NUXEXP_INTERNAL_ONE_WORD_MODE_AND_FLUSH)
   const NUXExpPlatform::DownwardWithSubnormalsKept _State;
 #else
+#if defined(__i386__)
+  // On 32-bit x86 a guard gives both units back MXCSR's mode (the library
+  // keeps them in step), which would leave a caller's x87 unit, set apart
+  // from MXCSR, at the wrong mode: its own field is kept here, and written
+  // back last.
+  const X87FieldKept _X87FieldKept;
+#endif
   // In this order: the guard gives the mode back first, then the flush bits
-  // return.
+  // return. The mode-free back end's error-free transformations need the
+  // hardware at round-to-nearest, whatever the caller made it; its mode
+  // returns with the flush bits.
+#if defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
+  const NUXExpPlatform::SubnormalsKept _SubnormalsKept{
+      NUXExpPlatform::HardwareRounding::kToNearest};
+#else
   const NUXExpPlatform::SubnormalsKept _SubnormalsKept;
+#endif
   const NUXExpRounding _Guard;
 #endif
 };

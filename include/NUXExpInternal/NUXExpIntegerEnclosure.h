@@ -5,6 +5,8 @@
 #ifndef NUXEXP_INTERNAL_INTEGER_ENCLOSURE_H_
 #define NUXEXP_INTERNAL_INTEGER_ENCLOSURE_H_
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <type_traits>
@@ -104,6 +106,30 @@ inline IntegerEnclosure EnclosureOfInteger(Integer n) {
     // negative one.
     const std::uint64_t unitUp = std::uint64_t{1} - ((bits >> 63) << 1);
     return {DoubleOf(bits - above * unitUp), DoubleOf(bits + below * unitUp)};
+  }
+}
+
+// How many doubles hold an integer of `digits` binary digits exactly: one,
+// or for more than 53 its top 52 and, in as many parts again, the rest.
+constexpr std::size_t PartCount(int digits) {
+  return digits <= 53 ? 1 : 1 + PartCount(digits - 52);
+}
+
+// The parts of an integer with at most `digits` binary digits in its value,
+// largest first, each exact as a double: the value less its low digits has
+// 52 significant ones. Their sum is the integer, never rounded.
+//   ExactPartsOf<63>(int64_t{(1LL << 60) + 1})   // {2^60, 1}
+template <int digits, typename Integer, std::size_t count = PartCount(digits)>
+std::array<double, count> ExactPartsOf(Integer value) {
+  if constexpr (count == 1) {
+    return {static_cast<double>(value)};
+  } else {
+    constexpr int kLowDigits = digits - 52;
+    const Integer low = value & ((Integer{1} << kLowDigits) - 1);
+    const std::array<double, count - 1> rest = ExactPartsOf<kLowDigits>(low);
+    std::array<double, count> parts{static_cast<double>(value - low)};
+    for (std::size_t i = 0; i + 1 < count; ++i) parts[i + 1] = rest[i];
+    return parts;
   }
 }
 
