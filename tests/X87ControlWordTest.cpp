@@ -1,21 +1,36 @@
-// The x87 control word on x86-64: the library's rounding field is MXCSR's,
-// and the x87 word stays as the caller left it, bit for bit, unless the
-// build asks for NUXEXP_X87_ROUNDING; then its field follows the library's
-// writes, and a guard gives each unit back the field it had. Each case runs
-// from every pairing of an x87 mode with an MXCSR mode, so that a guard or a
-// switch that takes one unit's mode for the other's shows.
+// The x87 control word on x86: on x86-64 the library's rounding field is
+// MXCSR's, and the x87 word stays as the caller left it, bit for bit, unless
+// the build asks for NUXEXP_X87_ROUNDING; then its field follows the
+// library's writes, and a guard gives each unit back the field it had. On
+// 32-bit x86 the field always follows, since doubles may be computed on the
+// x87 unit there. Whatever the platform, NUXExpFilter::Sign leaves both units
+// exactly as it found them. Each case runs from every pairing of an x87 mode
+// with an MXCSR mode, so that a guard or a switch that takes one unit's mode
+// for the other's shows.
 #include <cfenv>
 
+#include "NUXExpFilter.h"
 #include "NUXExpIntervalFunctions.h"
 #include "RoundingTestSupport.h"
 
 // Windows' C runtime owns its x87 word, and the mode-free back end never
 // writes the hardware's.
-#if defined(__x86_64__) && !defined(_WIN32) && !defined(NUXEXP_SOFT_ROUNDING)
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32) && !defined(NUXEXP_SOFT_ROUNDING)
 
 namespace {
 
-#if defined(NUXEXP_X87_ROUNDING)
+// On 32-bit x86 the library keeps both units in step by design: a switch
+// writes both fields, and a guard gives both MXCSR's mode back. A caller who
+// set the two units apart finds them in step again after a guard that wrote
+// anything, so there a guard's scope restores both units only when they
+// began in step; the filter alone promises every bit back from any pairing.
+#if defined(__i386__)
+constexpr bool kUnitsKeptInStep = true;
+#else
+constexpr bool kUnitsKeptInStep = false;
+#endif
+
+#if defined(NUXEXP_X87_ROUNDING) || defined(__i386__)
 constexpr bool kX87Follows = true;
 #else
 constexpr bool kX87Follows = false;
@@ -41,9 +56,11 @@ void SetUnits(Mode x87, Mode sse) {
 
 // What a case does to the library's mode.
 enum class Effect {
-  kNone,          // reads or writes nothing
-  kSwitches,      // makes `target` the mode in force, writing only if it is not
-  kGuardRestores  // a guard's scope: both units end as they began
+  kNone,           // reads or writes nothing
+  kSwitches,       // makes `target` the mode in force, writing only if it is not
+  kGuardRestores,  // a guard's scope: both units end as they began (on 32-bit x86
+                   // only when they began in step)
+  kKeepsAll        // whatever it writes, both units end as they began, always
 };
 
 struct X87Case {
@@ -60,6 +77,13 @@ NUXExpInterval Operand(double lower, double upper) {
 void Keep(const NUXExpInterval& x) {
   volatile double sink = x.LowerBound();
   (void)sink;
+}
+
+// a * a - b, from arguments the compiler cannot see: 3 and 8 are decided by
+// the first pass, which touches no control register; 3 and 9 only by the
+// second, exactly zero, under the filter's own guard.
+NUXExpSign_t SquareMinus(double a, double b) {
+  return NUXExpFilter::Sign([](auto x, auto y) { return x * x - y; }, Opaque(a), Opaque(b));
 }
 
 constexpr Mode kDown = NUXExpRounding::MinusInfinityMode;
@@ -121,6 +145,10 @@ const X87Case kCases[] = {
        NUXExpRounding::SetPlusInfinityMode();
      },
      Effect::kGuardRestores, kDown},
+    {"Sign decided by the first pass", [] { EXPECT_EQ(SquareMinus(3.0, 8.0), NUXExpPositive); },
+     Effect::kKeepsAll, kDown},
+    {"Sign decided by the second pass", [] { EXPECT_EQ(SquareMinus(3.0, 9.0), NUXExpZero); },
+     Effect::kKeepsAll, kDown},
 };
 
 using X87ControlWordTest = RoundingModeTest;
@@ -130,6 +158,7 @@ TEST_F(X87ControlWordTest, EachUnitKeepsOrFollowsItsField) {
   for (const X87Case& c : kCases) {
     for (Mode x87 : kAllModes) {
       for (Mode sse : kAllModes) {
+        if (kUnitsKeptInStep && c.effect == Effect::kGuardRestores && x87 != sse) continue;
         SCOPED_TRACE(testing::Message()
                      << c.name << ", x87 " << ModeName(x87) << ", MXCSR " << ModeName(sse));
         SetUnits(x87, sse);
@@ -154,10 +183,13 @@ TEST_F(X87ControlWordTest, EachUnitKeepsOrFollowsItsField) {
 #if defined(__GLIBC__)
 // What a caller sees through glibc's fegetround, which reads the x87 word:
 // by default the mode it set there, inside a guard too; with
-// NUXEXP_X87_ROUNDING the library's inside, and its own again after.
+// NUXEXP_X87_ROUNDING (and on 32-bit x86) the library's inside, and its own
+// again after: on 32-bit x86 only when it set both units alike, since the
+// guard gives both MXCSR's mode back.
 TEST_F(X87ControlWordTest, FegetroundInsideAndAfterAGuard) {
   const unsigned short saved = ReadX87Word();
   for (Mode x87 : kAllModes) {
+    if (kUnitsKeptInStep && x87 != NUXExpRounding::NearestMode) continue;
     SCOPED_TRACE(ModeName(x87));
     SetUnits(x87, NUXExpRounding::NearestMode);
     {
