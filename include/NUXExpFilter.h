@@ -124,7 +124,8 @@ Number NumberOf(const Argument& argument) {
 ///       inside a guard of its own, which makes the mode downward and sets
 ///       flush-to-zero and denormals-are-zero aside for the whole formula
 ///       (the mode-free back end also makes the hardware round to nearest
-///       there, as its error-free transformations need), and its Sign(). Its
+///       there on x86 and aarch64, as its error-free transformations need),
+///       and its Sign(). Its
 ///       bounds are the operators' bit for bit, computed in line without the
 ///       per-operator probe of the mode and flush test that the guard makes
 ///       unnecessary.

@@ -259,8 +259,9 @@ inline void MakeRoundingTowardMinusInfinity() {
 // life of the scope. The mode-free back end's error-free transformations
 // hold only where the hardware rounds to nearest, whatever mode the caller
 // gave it; its filter pass asks for that. In the same register as the
-// flush bits on x86 (MXCSR bits 13-14) and aarch64 (FPCR bits 22-23), and
-// in fcsr's frm on riscv64 (bits 5-7), each 0 for to nearest.
+// flush bits on x86 (MXCSR bits 13-14) and aarch64 (FPCR bits 22-23), each
+// 0 for to nearest. (On RISC-V that back end names the rounding in each
+// instruction, and the hardware's mode does not matter.)
 enum class HardwareRounding { kAsItIs, kToNearest };
 
 // Flush-to-zero and denormals-are-zero, set aside for the life of the
@@ -290,16 +291,6 @@ class SubnormalsKept {
     return word;
   }
   static void SetControl(std::uint64_t word) { __asm__ volatile("msr fpcr, %0" : : "r"(word)); }
-#elif defined(__riscv) && defined(__riscv_flen) && defined(NUXEXP_INTERNAL_ERROR_FREE_ROUNDING)
-#define NUXEXP_INTERNAL_KEEPS_CONTROL_BITS 1
-  static constexpr std::uint64_t kFlushBits = 0;        // nothing flushes
-  static constexpr std::uint64_t kRoundingBits = 0xE0;  // frm
-  static std::uint64_t Control() {
-    std::uint64_t word;
-    __asm__ volatile("frcsr %0" : "=r"(word));
-    return word;
-  }
-  static void SetControl(std::uint64_t word) { __asm__ volatile("fscsr %0" : : "r"(word)); }
 #endif
 
  public:
@@ -314,9 +305,11 @@ class SubnormalsKept {
 #endif
   }
   ~SubnormalsKept() {
+#if defined(NUXEXP_INTERNAL_KEEPS_CONTROL_BITS)
     // Read, then write: every other bit, the status flags raised meanwhile
     // among them, stays as it is.
     if (__builtin_expect(_SetAside != 0, 0)) SetControl(Control() | _SetAside);
+#endif
   }
   SubnormalsKept(const SubnormalsKept&) = delete;
   SubnormalsKept& operator=(const SubnormalsKept&) = delete;

@@ -99,7 +99,7 @@ class NUXExpGuardedInterval {
 // The state that the numbers above assume, for the life of the object:
 // rounding toward minus infinity, flush-to-zero and denormals-are-zero
 // clear (and in the mode-free back end the hardware at round-to-nearest,
-// on x86, aarch64 and riscv64); afterwards the caller's mode and every other control bit as they
+// on x86 and aarch64); afterwards the caller's mode and every other control bit as they
 // were, and the status flags raised meanwhile kept. Where one register
 // holds all of it, one read and one write each way; elsewhere the flush
 // bits set aside, a guard, and the operators' own switch.
