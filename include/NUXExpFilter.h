@@ -125,10 +125,9 @@ Number NumberOf(const Argument& argument) {
 ///       flush-to-zero and denormals-are-zero aside for the whole formula
 ///       (the mode-free back end also makes the hardware round to nearest
 ///       there on x86 and aarch64, as its error-free transformations need),
-///       and its Sign(). Its
-///       bounds are the operators' bit for bit, computed in line without the
-///       per-operator probe of the mode and flush test that the guard makes
-///       unnecessary.
+///       and its Sign(). Its bounds are the operators' bit for bit, computed
+///       in line without the per-operator probe of the mode and flush test
+///       that the guard makes unnecessary.
 ///
 /// The answer, for every input:
 ///  - NUXExpPositive, NUXExpNegative or NUXExpZero is the sign of the
