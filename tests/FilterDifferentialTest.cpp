@@ -1,8 +1,10 @@
 // NUXExpFilter::Sign judged against the operator form (the formula on
 // NUXExpInterval under a guard) and, where GMP exists for the target,
 // against the exact sign over the reals, on inputs that a filter meets
-// badly, from every entry mode, with and without flushed subnormals. For
-// every case:
+// badly, as doubles, as floats (subnormal floats among them) and as
+// integers of every width, from every entry mode, with and without flushed
+// subnormals, and in the mode-free back end with the hardware in each mode
+// beside the library's. For every case:
 //  - a certain answer (Positive, Negative, Zero) is the exact sign;
 //  - where the operator form is certain, Sign gives the same; where it is
 //    not, Sign gives Undetermined or the exact sign;
@@ -11,7 +13,11 @@
 //    form's answer;
 //  - exactly degenerate points on a small integer grid, about the origin or
 //    in a box far from it, give Zero;
-//  - afterwards the caller's control state is as it was, bit for bit.
+//  - afterwards the caller's control state is as it was, bit for bit;
+//  - on formulas whose constants or degree take its own arithmetic towards
+//    underflow and overflow, no status flag beyond the operator form's,
+//    inexact, and underflow where the formula's own values underflow; and
+//    with the traps of the other flags unmasked, no SIGFPE.
 // Built again with the bound weakened through a test seam, the same
 // differential must find wrong signs: with 2^-60 per operation instead of
 // 2^-52 (NUXEXP_TEST_FILTER_ERROR_PER_OPERATION), and with the error of a
@@ -21,8 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfenv>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -33,9 +41,45 @@
 #include "FilterFormulas.h"
 #include "FilterTestSupport.h"
 
+// WebAssembly's C libraries define no status flags; on Windows a guard
+// gives the mode back through _controlfp_s, which Wine's C runtime
+// implements by a write that clears them, so that the operator form's
+// flags are not those its operations raised.
+#if defined(FE_OVERFLOW) && defined(FE_UNDERFLOW) && defined(FE_DIVBYZERO) && \
+    defined(FE_INVALID) && !defined(_WIN32)
+#define NUXEXP_TEST_STATUS_FLAGS 1
+#endif
+
+// The trap run turns a SIGFPE into a noted failure (TrapSupport.h), on
+// x86-64, where every trap fires.
+#include "TrapSupport.h"
+#if defined(NUXEXP_TEST_STATUS_FLAGS) && defined(NUXEXP_TEST_TRAPS) && defined(__x86_64__)
+#define NUXEXP_TEST_FILTER_TRAPS 1
+#endif
+
 namespace {
 
 using namespace nuxexp_filter;
+
+// A value the compiler cannot see through, of any type: a table's
+// arguments are then converted at run time, in the entry state, as a
+// caller's are (a conversion folded at compile time would hide what the
+// caller's flush bits do to it).
+template <typename Value>
+Value Hidden(Value value) {
+  volatile Value hidden = value;
+  return hidden;
+}
+
+// A case's arguments hidden so anew for each call, so that the compiler
+// cannot hoist their conversion out of the loop over the entry states, to
+// before the state is entered.
+template <typename Argument, std::size_t count>
+std::array<Argument, count> HiddenArguments(const std::array<Argument, count>& arguments) {
+  std::array<Argument, count> hidden{};
+  for (std::size_t k = 0; k < count; ++k) hidden[k] = Hidden(arguments[k]);
+  return hidden;
+}
 
 long CasesPerGenerator() {
   const char* configured = std::getenv("NUXEXP_FILTER_CASES");
@@ -71,9 +115,36 @@ struct Tally {
   }
 };
 
+// A generator's input as a formula's arguments: its first `count`
+// coordinates, as doubles, or as floats from the generators' float inputs.
+template <typename Argument, std::size_t count>
+std::array<Argument, count> ArgumentsOf(Kind kind, Generator generator, Random& random) {
+  static_assert(std::is_same_v<Argument, double> || std::is_same_v<Argument, float>,
+                "the generators make doubles and floats");
+  const Coordinates generated = std::is_same_v<Argument, float>
+                                    ? GenerateFloats(kind, generator, random)
+                                    : Generate(kind, generator, random);
+  std::array<Argument, count> arguments{};
+  for (std::size_t k = 0; k < count; ++k) arguments[k] = static_cast<Argument>(generated[k]);
+  return arguments;
+}
+
+// Whether the input is exactly degenerate on a lattice that its arguments
+// hold: the boxes' grids lie on the doubles' spacing there, which floats
+// round away; the integer grid about the origin is of floats too.
+template <typename Argument>
+bool OnExactLatticeOf(Generator generator) {
+  if constexpr (std::is_same_v<Argument, float>) {
+    return generator == Generator::kIntegerGrid;
+  } else {
+    return OnExactLattice(generator);
+  }
+}
+
 // Runs `cases` inputs of one generator through one formula from every
 // entry state and notes each breach of the contract.
-template <std::size_t count, Oracle oracle, Pass pass, OnDegenerate onDegenerate, typename Formula>
+template <std::size_t count, Oracle oracle, Pass pass, OnDegenerate onDegenerate, typename Argument,
+          typename Formula>
 Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator generator,
                  long cases, std::uint64_t seed) {
   static_assert(count > 0, "a formula of the points");
@@ -82,9 +153,8 @@ Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator 
   const std::vector<EntryState> states = AllEntryStates();
   for (long i = 0; i < cases; ++i) {
     Leave();
-    const Coordinates generated = Generate(kind, generator, random);
-    std::array<double, count> arguments{};
-    for (std::size_t k = 0; k < count; ++k) arguments[k] = generated[k];
+    const std::array<Argument, count> arguments =
+        ArgumentsOf<Argument, count>(kind, generator, random);
     const bool finite = AllFinite(arguments);
     const NUXExpSign_t operatorForm = OperatorFormSign(formula, arguments);
     bool exactKnown = false;
@@ -106,7 +176,7 @@ Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator 
     for (const EntryState& state : states) {
       Enter(state);
       const CallerState before = ReadCallerState();
-      const NUXExpSign_t got = FilterSign(formula, arguments);
+      const NUXExpSign_t got = FilterSign(formula, HiddenArguments(arguments));
       const CallerState after = ReadCallerState();
       Leave();
       const char* problem = nullptr;
@@ -120,15 +190,15 @@ Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator 
         problem = "less decisive than the operator form";
       } else if (got == NUXExpZero && operatorForm != NUXExpZero) {
         problem = "Zero where the operator form is not certain of it";
-      } else if (onDegenerate == OnDegenerate::kVanishes && OnExactLattice(generator) &&
+      } else if (onDegenerate == OnDegenerate::kVanishes && OnExactLatticeOf<Argument>(generator) &&
                  got != NUXExpZero) {
         problem = "an exact degeneracy on a small grid is not Zero";
       }
       if (problem == nullptr) continue;
-      char line[160];
-      std::snprintf(line, sizeof line, ": %s from %s, %s: got %s, operator form %s, exact %s",
-                    problem, ModeName(state.mode), FlushName(state.flush), SignName(got),
-                    SignName(operatorForm), exactKnown ? SignName(exact) : "unknown");
+      char line[256];
+      std::snprintf(line, sizeof line, ": %s from %s: got %s, operator form %s, exact %s", problem,
+                    StateName(state).c_str(), SignName(got), SignName(operatorForm),
+                    exactKnown ? SignName(exact) : "unknown");
       tally.Note(std::string(name) + " [" + GeneratorName(generator) + "] " + Describe(arguments) +
                  line);
     }
@@ -142,16 +212,21 @@ struct FormulaCase {
   std::function<Tally(Generator, long, std::uint64_t)> run;
 };
 
-template <std::size_t count, Oracle oracle, Pass pass, OnDegenerate onDegenerate, typename Formula>
+template <std::size_t count, Oracle oracle, Pass pass, OnDegenerate onDegenerate,
+          typename Argument = double, typename Formula>
 FormulaCase Case(const char* name, Kind kind, const Formula& formula) {
   return {name, [name, kind, formula](Generator generator, long cases, std::uint64_t seed) {
-            return RunFormula<count, oracle, pass, onDegenerate>(name, formula, kind, generator,
-                                                                 cases, seed);
+            return RunFormula<count, oracle, pass, onDegenerate, Argument>(name, formula, kind,
+                                                                           generator, cases, seed);
           }};
 }
 
 // The four classic predicates, and formulas that exercise each operation
-// that the first pass knows and the two that it leaves to the second.
+// that the first pass knows and the two that it leaves to the second; then
+// a product beside a term and a difference added back, which a wrongly
+// read argument or a hardware mode that a back end does not expect
+// decides wrongly; then the same on floats, whose subnormals a conversion
+// to double under denormals-are-zero reads as zero.
 const std::vector<FormulaCase>& FormulaCases() {
   constexpr Oracle kExact = Oracle::kExact;
   constexpr Pass kFirst = Pass::kFirst, kSecond = Pass::kSecondOnly;
@@ -168,6 +243,20 @@ const std::vector<FormulaCase>& FormulaCases() {
       Case<6, kExact, kSecond, kVanishes>("Orient2dQuotient", Kind::kPlane3, kOrient2dQuotient),
       Case<6, Oracle::kOperatorFormOnly, kSecond, kAny>("DistanceDifference", Kind::kPlane3,
                                                         kDistanceDifference),
+      Case<3, kExact, kFirst, kAny>("ProductLessTerm", Kind::kPlane3, kProductLessTerm),
+      Case<2, kExact, kFirst, kAny>("SumBack", Kind::kPlane3, kSumBack),
+      Case<6, kExact, kFirst, kVanishes, float>("Orient2dOnFloats", Kind::kPlane3, kOrient2d),
+      Case<8, kExact, kFirst, kVanishes, float>("InCircleOnFloats", Kind::kPlane4, kInCircle),
+      Case<12, kExact, kFirst, kVanishes, float>("Orient3dOnFloats", Kind::kSpace4, kOrient3d),
+      Case<15, kExact, kFirst, kVanishes, float>("InSphereOnFloats", Kind::kSpace5, kInSphere),
+      Case<6, kExact, kFirst, kVanishes, float>("Orient2dByChoicesOnFloats", Kind::kPlane3,
+                                                kOrient2dByChoices),
+      Case<8, kExact, kFirst, kAny, float>("FourProductsOnFloats", Kind::kPlane4, kFourProducts),
+      Case<3, kExact, kFirst, kAny, float>("ProductLessTermOnFloats", Kind::kPlane3,
+                                           kProductLessTerm),
+      Case<2, kExact, kFirst, kAny, float>("SumBackOnFloats", Kind::kPlane3, kSumBack),
+      Case<6, kExact, kSecond, kVanishes, float>("Orient2dQuotientOnFloats", Kind::kPlane3,
+                                                 kOrient2dQuotient),
   };
   return cases;
 }
@@ -222,11 +311,11 @@ TEST_F(FilterTest, HandMadeTrapsAreNeverDecidedWrongly) {
     EXPECT_TRUE(operatorForm == trap.exact || operatorForm == NUXExpUndetermined) << trap.what;
     for (const EntryState& state : AllEntryStates()) {
       Enter(state);
-      const NUXExpSign_t got = FilterSign(kFourProducts, trap.arguments);
+      const NUXExpSign_t got = FilterSign(kFourProducts, HiddenArguments(trap.arguments));
       Leave();
       EXPECT_TRUE(got == trap.exact || got == NUXExpUndetermined)
-          << trap.what << " from " << ModeName(state.mode) << ", " << FlushName(state.flush)
-          << ": got " << SignName(got) << ", exact " << SignName(trap.exact);
+          << trap.what << " from " << StateName(state) << ": got " << SignName(got) << ", exact "
+          << SignName(trap.exact);
       if (IsCertain(operatorForm)) {
         EXPECT_EQ(got, operatorForm) << trap.what;
       }
@@ -238,7 +327,8 @@ TEST_F(FilterTest, HandMadeTrapsAreNeverDecidedWrongly) {
 
 #if defined(__SIZEOF_INT128__)
 __extension__ typedef __int128 Int128;
-using IntegerTypes = ::testing::Types<int, std::int64_t, std::uint64_t, Int128>;
+__extension__ typedef unsigned __int128 UInt128;
+using IntegerTypes = ::testing::Types<int, std::int64_t, std::uint64_t, Int128, UInt128>;
 #else
 using IntegerTypes = ::testing::Types<int, std::int64_t, std::uint64_t>;
 #endif
@@ -253,7 +343,7 @@ class IntegerTypeNames {
     if (std::is_same_v<Integer, int>) return "Int";
     if (std::is_same_v<Integer, std::int64_t>) return "Int64";
     if (std::is_same_v<Integer, std::uint64_t>) return "UInt64";
-    return "Int128";
+    return std::numeric_limits<Integer>::is_signed ? "Int128" : "UInt128";
   }
 };
 
@@ -265,7 +355,7 @@ template <typename Integer>
 constexpr int kUsableDigits =
     std::numeric_limits<Integer>::digits > 120 ? 120 : std::numeric_limits<Integer>::digits - 1;
 
-// A value below 2^bits (bits <= 120).
+// A value below 2^bits (bits <= the type's digits, at most 128).
 template <typename Integer>
 Integer RandomMagnitude(Random& random, int bits) {
   if constexpr (std::numeric_limits<Integer>::digits > 64) {
@@ -285,26 +375,49 @@ Integer RandomSigned(Random& random, int bits) {
   return magnitude;
 }
 
-enum class IntegerInput { kRandom, kGrid, kNudgedGrid };
+enum class IntegerInput { kRandom, kGrid, kNudgedGrid, kCancelling };
 
 // Points of the kind in the type's range: random of every width, or an
 // exactly degenerate grid scaled and moved far beyond 2^53 (and nudged by
-// one unit, which no double there can hold).
+// one unit, which no double there can hold), or points at the top of the
+// type's range that differ by a few units, up to a few of their doubles'
+// spacing (beyond 2^106 an integer is three parts, and its enclosure by
+// their sum one spacing wider than the tightest would blur exactly those
+// differences).
 template <typename Integer>
 std::vector<Integer> IntegerPoints(Kind kind, IntegerInput input, Random& random) {
   constexpr int kDigits = kUsableDigits<Integer>;
   const std::size_t size = static_cast<std::size_t>(DimensionOf(kind) * PointsOf(kind));
+  const std::size_t dimension = static_cast<std::size_t>(DimensionOf(kind));
   std::vector<Integer> c(size);
   if (input == IntegerInput::kRandom) {
     const int bits = 1 + static_cast<int>(random.Below(kDigits));
     for (Integer& x : c) x = RandomSigned<Integer>(random, bits);
     return c;
   }
+  if (input == IntegerInput::kCancelling) {
+    // One base in [2^(D-1), 2^(D-1) + 2^(D-3)) with every bit below drawn,
+    // for the type's D digits, of either sign, and each coordinate that
+    // base plus k 2^j, |k| < 8, j up to 9 binary places above the spacing
+    // of the doubles there: all in range, and any two coordinates, of one
+    // axis or not, cancel to k 2^j or less.
+    constexpr int kAllDigits = std::numeric_limits<Integer>::digits;
+    constexpr int kTopShift = kAllDigits > 46 ? kAllDigits - 46 : 0;
+    const Integer base = static_cast<Integer>((Integer{1} << (kAllDigits - 1)) |
+                                              RandomMagnitude<Integer>(random, kAllDigits - 3));
+    const bool negative = std::numeric_limits<Integer>::is_signed && random.Coin();
+    for (Integer& x : c) {
+      const int shift = static_cast<int>(random.Below(kTopShift + 1));
+      const Integer step = static_cast<Integer>(static_cast<Integer>(random.Below(8)) << shift);
+      x = random.Coin() ? static_cast<Integer>(base + step) : static_cast<Integer>(base - step);
+      if (negative) x = static_cast<Integer>(-x);
+    }
+    return c;
+  }
   const std::vector<std::int64_t> grid = SmallGrid(kind, random);  // below 2^12
   const int offsetBits = kDigits - 1 - static_cast<int>(random.Below(8));
   const Integer scale = static_cast<Integer>(
       RandomMagnitude<Integer>(random, 1 + static_cast<int>(random.Below(offsetBits - 14))) + 1);
-  const std::size_t dimension = static_cast<std::size_t>(DimensionOf(kind));
   std::vector<Integer> offset(dimension);
   for (Integer& o : offset) {
     o = static_cast<Integer>(RandomMagnitude<Integer>(random, offsetBits - 1) |
@@ -321,88 +434,129 @@ std::vector<Integer> IntegerPoints(Kind kind, IntegerInput input, Random& random
   return c;
 }
 
-template <typename Formula, typename Integer, std::size_t count, std::size_t... indices>
-NUXExpSign_t IntegerFilterSign(const Formula& formula, const std::array<Integer, count>& a,
-                               std::index_sequence<indices...>) {
-  return NUXExpFilter::Sign(formula, a[indices]...);
-}
-
-#if defined(NUXEXP_FILTER_EXACT_ORACLE)
-template <typename Formula, typename Integer, std::size_t count, std::size_t... indices>
-int IntegerExactSign(const Formula& formula, const std::array<Integer, count>& a,
-                     std::index_sequence<indices...>) {
-  return formula(ExactInteger(a[indices])...).Sign();
-}
-#endif
-
-// In decimal, digit by digit (C++ division truncates, so the most negative
-// value works too).
-template <typename Integer>
-std::string Decimal(Integer value) {
-  std::string text;
-  Integer rest = value;
-  do {
-    const int digit = static_cast<int>(rest % 10);
-    text.insert(text.begin(), static_cast<char>('0' + (digit < 0 ? -digit : digit)));
-    rest /= 10;
-  } while (rest != 0);
-  if constexpr (std::numeric_limits<Integer>::is_signed) {
-    if (value < 0) text.insert(text.begin(), '-');
-  }
-  return text;
-}
-
-template <typename Integer, std::size_t count>
-std::string DescribeIntegers(const std::array<Integer, count>& a) {
-  std::string text = "(";
-  for (std::size_t i = 0; i < count; ++i) text += (i == 0 ? "" : ", ") + Decimal(a[i]);
-  return text + ")";
-}
-
-template <typename Integer, std::size_t count, typename Formula>
+// Each input of every class through the formula from every entry state:
+// never wrong against GMP (where it exists), at least as decisive as the
+// operator form, whose NUXExpInterval(n) is the tightest enclosure of
+// each integer, Zero on an exact degeneracy only where the operator form
+// is certain of it, and the control state kept.
+template <typename Integer, std::size_t count, OnDegenerate onDegenerate = OnDegenerate::kVanishes,
+          typename Formula>
 void ExpectIntegersTakenExactly(const char* name, const Formula& formula, Kind kind) {
   const long cases = CasesPerGenerator();
   Random random(0x1A7E6E00u + count * 8 + std::numeric_limits<Integer>::digits);
-  int failures = 0;
-  for (IntegerInput input :
-       {IntegerInput::kRandom, IntegerInput::kGrid, IntegerInput::kNudgedGrid}) {
-    for (long i = 0; i < cases && failures < 8; ++i) {
+  Tally tally;
+  const std::vector<EntryState> states = AllEntryStates();
+  for (IntegerInput input : {IntegerInput::kRandom, IntegerInput::kGrid, IntegerInput::kNudgedGrid,
+                             IntegerInput::kCancelling}) {
+    for (long i = 0; i < cases; ++i) {
+      Leave();
       const std::vector<Integer> generated = IntegerPoints<Integer>(kind, input, random);
       std::array<Integer, count> arguments{};
       for (std::size_t k = 0; k < count; ++k) arguments[k] = generated[k];
-      const auto indices = std::make_index_sequence<count>();
-      int exact = input == IntegerInput::kGrid ? 0 : 2;  // 2: unknown
+      const NUXExpSign_t operatorForm = OperatorFormSign(formula, arguments);
+      // 2: unknown. Without GMP a grid's sign is known where the formula
+      // vanishes on its degenerate points.
+      int exact = input == IntegerInput::kGrid && onDegenerate == OnDegenerate::kVanishes ? 0 : 2;
 #if defined(NUXEXP_FILTER_EXACT_ORACLE)
-      exact = IntegerExactSign(formula, arguments, indices);
+      exact = ExactSign(formula, arguments);
 #endif
-      for (const EntryState& state : AllEntryStates()) {
+      ++tally.cases;
+      const std::string what = std::string(name) + " on " + IntegerTypeNames::GetName<Integer>(0) +
+                               " " + Describe(arguments);
+      if (exact != 2 && IsCertain(operatorForm) && operatorForm != exact) {
+        tally.Note(what + ": the operator form itself gives " + SignName(operatorForm) +
+                   ", the exact sign is " + SignName(exact));
+      }
+      for (const EntryState& state : states) {
         Enter(state);
         const CallerState before = ReadCallerState();
-        const NUXExpSign_t got = IntegerFilterSign(formula, arguments, indices);
+        const NUXExpSign_t got = FilterSign(formula, HiddenArguments(arguments));
         const CallerState after = ReadCallerState();
         Leave();
-        const bool good = after == before && (exact == 2 || !IsCertain(got) || got == exact);
-        if (good) continue;
-        ++failures;
-        ADD_FAILURE() << name << " on " << IntegerTypeNames::GetName<Integer>(0) << " "
-                      << DescribeIntegers(arguments) << " from " << ModeName(state.mode) << ", "
-                      << FlushName(state.flush) << ": got " << SignName(got) << ", exact "
-                      << (exact == 2 ? "unknown" : SignName(exact))
-                      << (after == before ? "" : "; the control state changed");
+        const char* problem = nullptr;
+        if (!(after == before)) {
+          problem = "the control state changed";
+        } else if (exact != 2 && IsCertain(got) && got != exact) {
+          problem = "WRONG: not the exact sign";
+        } else if (IsCertain(operatorForm) && got != operatorForm) {
+          problem = "less decisive than the operator form";
+        } else if (got == NUXExpZero && operatorForm != NUXExpZero) {
+          problem = "Zero where the operator form is not certain of it";
+        }
+        if (problem == nullptr) continue;
+        tally.Note(what + ": " + problem + " from " + StateName(state) + ": got " + SignName(got) +
+                   ", operator form " + SignName(operatorForm) + ", exact " +
+                   (exact == 2 ? "unknown" : SignName(exact)));
       }
     }
   }
+  Leave();
+  EXPECT_EQ(tally.problems, 0) << name << ": of " << tally.cases << " inputs x " << states.size()
+                               << " entry states; first ones:\n"
+                               << tally.firstFew;
 }
 
 // Never rounded to one double: beyond 2^53 the answer is still never
-// wrong, and an exact degeneracy is never given a sign.
+// wrong, an exact degeneracy is never given a sign, and where the
+// operator form is certain so is Sign.
 TYPED_TEST(FilterIntegerTest, TakenExactlyBeyondTwoToThe53) {
   using Integer = TypeParam;
   ExpectIntegersTakenExactly<Integer, 6>("Orient2d", kOrient2d, Kind::kPlane3);
   ExpectIntegersTakenExactly<Integer, 8>("InCircle", kInCircle, Kind::kPlane4);
   ExpectIntegersTakenExactly<Integer, 12>("Orient3d", kOrient3d, Kind::kSpace4);
   ExpectIntegersTakenExactly<Integer, 15>("InSphere", kInSphere, Kind::kSpace5);
+  ExpectIntegersTakenExactly<Integer, 2, OnDegenerate::kAnyValue>("Difference", kDifference,
+                                                                  Kind::kPlane3);
 }
+
+#if defined(__SIZEOF_INT128__)
+// Three parts each, beyond 2^106, and a difference of a few of the
+// doubles' spacing there (2^74 about 2^126): the operator form's tightest
+// enclosures decide it, and so must Sign. Exact by construction.
+TEST_F(FilterTest, WideIntegersAsDecisiveAsTheOperatorForm) {
+  const auto power = [](int exponent) { return static_cast<UInt128>(UInt128{1} << exponent); };
+  struct WideCase {
+    UInt128 n, c;  // taken as Int128 too where below 2^127
+    NUXExpSign_t exact;
+  };
+  const WideCase wideCases[] = {
+      // -3 2^73 + 1
+      {power(126) + power(75) + power(73) + 1, power(126) + power(76), NUXExpNegative},
+      {power(126) + power(76), power(126) + power(75) + power(73) + 1, NUXExpPositive},
+      // 3 2^74 - 2^23 - 1, every part of n in play
+      {power(126) + power(77) + power(23) + 1, power(126) + power(76) + power(74) + power(24),
+       NUXExpPositive},
+      // 2^127 and beyond: unsigned only; -3 2^74 + 2^30 + 1
+      {power(127) + power(76) + power(74) + power(30) + 1, power(127) + power(77), NUXExpNegative},
+  };
+  const auto judge = [&](auto n, auto c, NUXExpSign_t exact) {
+    const std::array<decltype(n), 2> arguments = {n, c};
+    const NUXExpSign_t operatorForm = OperatorFormSign(kDifference, HiddenArguments(arguments));
+    EXPECT_TRUE(operatorForm == exact || operatorForm == NUXExpUndetermined) << Describe(arguments);
+    std::string problems;
+    for (const EntryState& state : AllEntryStates()) {
+      Enter(state);
+      const NUXExpSign_t got = FilterSign(kDifference, HiddenArguments(arguments));
+      Leave();
+      if ((IsCertain(got) && got != exact) || (IsCertain(operatorForm) && got != operatorForm)) {
+        problems += std::string("\n  from ") + StateName(state) + ": got " + SignName(got);
+      }
+    }
+    EXPECT_TRUE(problems.empty()) << "a - b at " << Describe(arguments) << ", exact "
+                                  << SignName(exact) << ", operator form " << SignName(operatorForm)
+                                  << problems;
+  };
+  for (const WideCase& w : wideCases) {
+    judge(w.n, w.c, w.exact);
+    if (w.n < power(127) && w.c < power(127)) {
+      judge(static_cast<Int128>(w.n), static_cast<Int128>(w.c), w.exact);
+      judge(static_cast<Int128>(-static_cast<Int128>(w.n)),
+            static_cast<Int128>(-static_cast<Int128>(w.c)),
+            static_cast<NUXExpSign_t>(-static_cast<int>(w.exact)));
+    }
+  }
+}
+#endif
 
 // One below and one above a power of two that a double holds: rounded to
 // doubles the points would be collinear, or turn the other way.
@@ -429,7 +583,7 @@ TEST_F(FilterTest, IntegersThatNoDoubleHoldsKeepTheirSign) {
       Leave();
       EXPECT_TRUE(got == c.exact || got == NUXExpUndetermined)
           << "b (" << c.b[0] << ", " << c.b[1] << "), c (" << c.c[0] << ", " << c.c[1] << ") from "
-          << ModeName(state.mode) << ", " << FlushName(state.flush) << ": got " << SignName(got);
+          << StateName(state) << ": got " << SignName(got);
       EXPECT_EQ(mixed, got) << "a float and an unsigned zero for the origin";
     }
   }
@@ -446,12 +600,345 @@ TEST_F(FilterTest, MixedArgumentTypesAreDecided) {
         NUXExpFilter::Sign(kOrient2d, 1, std::int64_t{2}, 3.0f, std::uint64_t{4}, 5.0, short{7});
     const NUXExpSign_t floats = NUXExpFilter::Sign(kOrient2d, 0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f);
     Leave();
-    EXPECT_EQ(collinear, NUXExpZero) << ModeName(state.mode) << ", " << FlushName(state.flush);
-    EXPECT_EQ(turning, NUXExpPositive) << ModeName(state.mode) << ", " << FlushName(state.flush);
+    EXPECT_EQ(collinear, NUXExpZero) << StateName(state);
+    EXPECT_EQ(turning, NUXExpPositive) << StateName(state);
     // Three points of the diagonal, whatever the floats' values: collinear.
-    EXPECT_EQ(floats, NUXExpZero) << ModeName(state.mode) << ", " << FlushName(state.flush);
+    EXPECT_EQ(floats, NUXExpZero) << StateName(state);
   }
 }
+
+// Constants written in the formula, of every type, taken exactly: an
+// integer beyond 2^53 as its exact parts (enclosed in the second pass, as
+// NUXExpInterval(n) encloses it), never rounded to one double, which would
+// make 2^53 - (2^53 + 1) an exact zero; a float as its own value.
+TEST_F(FilterTest, ConstantsOfEveryTypeAreTakenExactly) {
+  struct ConstantCase {
+    const char* what;
+    NUXExpSign_t (*sign)(double);
+    double argument;
+    NUXExpSign_t exact;
+  };
+  const ConstantCase constantCases[] = {
+      {"a - (2^53 + 1)",
+       [](double a) {
+         return NUXExpFilter::Sign([](auto x) { return x - 9007199254740993LL; }, a);
+       },
+       0x1p53, NUXExpNegative},
+      {"(2^53 + 1) - a",
+       [](double a) {
+         return NUXExpFilter::Sign([](auto x) { return std::uint64_t{9007199254740993u} - x; }, a);
+       },
+       0x1p53, NUXExpPositive},
+      {"a - (2^60 + 1)",
+       [](double a) {
+         return NUXExpFilter::Sign([](auto x) { return x - ((std::int64_t{1} << 60) + 1); }, a);
+       },
+       0x1p60, NUXExpNegative},
+      {"a * 3 - 6 (int)",
+       [](double a) { return NUXExpFilter::Sign([](auto x) { return x * 3 - 6; }, a); }, 2.0,
+       NUXExpZero},
+      {"a - 0.1f", [](double a) { return NUXExpFilter::Sign([](auto x) { return x - 0.1f; }, a); },
+       static_cast<double>(0.1f), NUXExpZero},
+  };
+  for (const ConstantCase& c : constantCases) {
+    for (const EntryState& state : AllEntryStates()) {
+      Enter(state);
+      const NUXExpSign_t got = c.sign(Hidden(c.argument));
+      Leave();
+      EXPECT_TRUE(got == c.exact || got == NUXExpUndetermined)
+          << c.what << " from " << StateName(state) << ": got " << SignName(got) << ", exact "
+          << SignName(c.exact);
+      if (c.exact == NUXExpZero) {
+        EXPECT_EQ(got, NUXExpZero) << c.what << " from " << StateName(state);
+      }
+    }
+  }
+}
+
+// ---- Subnormal floats --------------------------------------------------
+
+// A float below 2^-126 is a normal double, far above the doubles'
+// subnormals: read as zero where the caller's denormals-are-zero flushes
+// it on its way to double, it loses a term that the bound does not cover.
+// Here that term decides: a c exceeds b, and without a the sign is b's.
+TEST_F(FilterTest, SubnormalFloatsKeepTheirValue) {
+  const struct {
+    float a, c, b;
+    NUXExpSign_t exact;
+  } floatCases[] = {
+      {0x1p-140f, 0x1p+20f, 0x1p-121f, NUXExpPositive},          // 2^-120 - 2^-121
+      {-0x1p-140f, 0x1p+20f, -0x1p-121f, NUXExpNegative},        // negated
+      {0x1p-149f, 0x1p+30f, 0x1p-120f, NUXExpPositive},          // the least one: 2^-119 - 2^-120
+      {0x1.8p-127f, 0x1p+10f, 0x1p-117f, NUXExpPositive},        // 1.5 2^-117 - 2^-117
+      {0x1p-140f, 0x1p+20f, 0x1p-120f, NUXExpZero},              // exactly cancelling
+      {0x1.fffffcp-127f, -0x1p+40f, -0x1p-88f, NUXExpNegative},  // the greatest one
+  };
+  for (const auto& f : floatCases) {
+    const std::array<float, 3> arguments = {f.a, f.c, f.b};
+    const NUXExpSign_t operatorForm =
+        OperatorFormSign(kProductLessTerm, HiddenArguments(arguments));
+    EXPECT_TRUE(operatorForm == f.exact || operatorForm == NUXExpUndetermined)
+        << Describe(arguments);
+    std::string problems;
+    for (const EntryState& state : AllEntryStates()) {
+      Enter(state);
+      const NUXExpSign_t got = FilterSign(kProductLessTerm, HiddenArguments(arguments));
+      Leave();
+      if ((IsCertain(got) && got != f.exact) || (IsCertain(operatorForm) && got != operatorForm)) {
+        problems += std::string("\n  from ") + StateName(state) + ": got " + SignName(got);
+      }
+    }
+    EXPECT_TRUE(problems.empty()) << "a c - b at " << Describe(arguments) << ", exact "
+                                  << SignName(f.exact) << ", operator form "
+                                  << SignName(operatorForm) << problems;
+  }
+}
+
+// ---- Status flags and traps ---------------------------------------------
+
+#if defined(NUXEXP_TEST_STATUS_FLAGS)
+
+constexpr int kJudgedFlags = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+std::string FlagNames(int flags) {
+  const struct {
+    int flag;
+    const char* name;
+  } names[] = {{FE_OVERFLOW, "overflow"},
+               {FE_UNDERFLOW, "underflow"},
+               {FE_DIVBYZERO, "division by zero"},
+               {FE_INVALID, "invalid"}};
+  std::string text;
+  for (const auto& n : names) {
+    if ((flags & n.flag) != 0) text += (text.empty() ? "" : ", ") + std::string(n.name);
+  }
+  return text.empty() ? "none" : text;
+}
+
+volatile double flagSink = 0;
+
+// The judged flags that `operation` raises, from none. Its operands are
+// read through volatile loads and its result stored through a volatile
+// store, so that none of its arithmetic moves across the two calls.
+template <typename Operation>
+int FlagsOf(const Operation& operation) {
+  std::feclearexcept(FE_ALL_EXCEPT);
+  operation();
+  const int raised = std::fetestexcept(kJudgedFlags);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  return raised;
+}
+
+#if defined(NUXEXP_TEST_FILTER_TRAPS)
+// The traps that can be unmasked. The mode-free back end computes the
+// exact error of each rounding, which can be an exact subnormal where the
+// result is not, and a trapped underflow is signalled on a tiny result
+// even where it is exact: there the underflow trap stays masked (its flag,
+// raised only where inexact, is judged by the flag run).
+#if defined(NUXEXP_SOFT_ROUNDING) && !defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+constexpr int kTrappable = FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID;
+#else
+constexpr int kTrappable = kJudgedFlags;
+#endif
+
+using nuxexp_traps::TrapName;
+using nuxexp_traps::TrapOf;
+
+class TrapScope : public nuxexp_traps::TrapScope {
+ public:
+  TrapScope() : nuxexp_traps::TrapScope(kTrappable) {}
+};
+#endif
+
+enum class Judge { kFlags, kTraps };
+
+// The flags that Sign may raise beyond inexact: the operator form's, and
+// underflow where the formula's own values underflow on plain doubles (a
+// tiny product that the first pass forms as the caller's formula does).
+// Where the operators round by a field of their own (AVX-512's embedded
+// rounding) they raise no flag at all, and the operator form's flags say
+// nothing of the formula; there Sign's flags come from its first pass
+// alone, in plain arithmetic, and may be those of the formula on plain
+// doubles, no more.
+int AllowedFlags(int operatorForm, int plain) {
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  static_cast<void>(operatorForm);
+  return plain;
+#else
+  return operatorForm | (plain & FE_UNDERFLOW);
+#endif
+}
+
+#if defined(NUXEXP_TEST_FILTER_TRAPS)
+// Of the traps unmasked, those that the formula on plain doubles must not
+// meet for Sign to be judged: the plain formula stands for the first pass
+// only where its flags are allowed, for underflow (a trapped underflow is
+// signalled on an exact tiny result too, which the first pass forms as
+// the caller's formula does), and where the operators raise none, for all.
+int PlainTraps(int traps) {
+#if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
+  return traps;
+#else
+  return traps & FE_UNDERFLOW;
+#endif
+}
+#endif
+
+// The arguments of the flag run: zero, one, 2^99 and 2^100 (whose powers
+// and whose products with 1e300 overflow), 2^100 - 2^47 (whose difference
+// with 2^100 is far smaller than its magnitude), each of either sign.
+constexpr double kFlagArguments[] = {
+    0.0, 1.0, -1.0, 0x1p99, -0x1p99, 0x1p100, -0x1p100, 0x1p100 - 0x1p47, -(0x1p100 - 0x1p47)};
+
+// A random argument where the filter's flags are those of the formula on
+// intervals: zero or of magnitude 2^-100 to 2^100, any mantissa.
+double RandomFlagArgument(Random& random) {
+  if (random.Below(8) == 0) return 0.0;
+  const double mantissa = 1.0 + Unit(random);
+  const double x = std::ldexp(mantissa, static_cast<int>(random.Below(200)) - 100);
+  return random.Coin() ? -x : x;
+}
+
+// Every pair of the table's arguments for the first two (the rest repeat
+// them, alternately), then random ones, each from the table by a coin:
+// from every entry state with nothing flushed, the flags of the operator
+// form and of the formula on plain doubles, then Sign's, which must stay
+// within those allowed; or, for the trap run, Sign with the traps of every
+// other flag unmasked, where neither the operator form nor the plain
+// formula traps with them.
+template <std::size_t count, typename Formula>
+Tally RunFlags(const char* name, const Formula& formula, Judge judge, std::uint64_t seed,
+               long randomCases) {
+  Tally tally;
+  const std::vector<EntryState> states = UnflushedEntryStates();
+  const auto one = [&](const std::array<double, count>& arguments) {
+    const auto operatorForm = [&] {
+      flagSink = OperatorFormSign(formula, HiddenArguments(arguments));
+    };
+    const auto plain = [&] { flagSink = PlainValue(formula, HiddenArguments(arguments)); };
+    const auto sign = [&] { flagSink = FilterSign(formula, HiddenArguments(arguments)); };
+    for (const EntryState& state : states) {
+      ++tally.cases;
+      Enter(state);
+      const int allowed = AllowedFlags(FlagsOf(operatorForm), FlagsOf(plain));
+      std::string what;
+      if (judge == Judge::kFlags) {
+        const int raised = FlagsOf(sign);
+        Leave();
+        if ((raised & ~allowed) != 0) {
+          what = "raised " + FlagNames(raised) + ", allowed " + FlagNames(allowed);
+        }
+      } else {
+#if defined(NUXEXP_TEST_FILTER_TRAPS)
+        // A jump out of a trapping call leaves the state it was in: each
+        // call is made from the entry state anew.
+        const int traps = kTrappable & ~allowed;
+        int trap = TrapOf(traps, operatorForm);
+        if (trap == 0) {
+          Enter(state);
+          trap = TrapOf(PlainTraps(traps), plain);
+        }
+        if (trap != 0) {  // the references trap with them too: nothing to judge
+          Leave();
+          continue;
+        }
+        Enter(state);
+        trap = TrapOf(traps, sign);
+        Leave();
+        if (trap != 0) {
+          what =
+              std::string("SIGFPE: ") + TrapName(trap) + " with " + FlagNames(traps) + " unmasked";
+        }
+#endif
+      }
+      if (!what.empty()) {
+        tally.Note(std::string(name) + " " + Describe(arguments) + " from " + StateName(state) +
+                   ": " + what);
+      }
+    }
+  };
+  constexpr std::size_t kTable = std::size(kFlagArguments);
+  for (std::size_t i = 0; i < kTable * kTable; ++i) {
+    std::array<double, count> arguments{};
+    for (std::size_t k = 0; k < count; ++k) {
+      arguments[k] = kFlagArguments[k % 2 == 0 ? i / kTable : i % kTable];
+    }
+    one(arguments);
+  }
+  Random random(seed);
+  for (long i = 0; i < randomCases; ++i) {
+    Leave();
+    std::array<double, count> arguments{};
+    for (double& a : arguments) {
+      a = random.Coin() ? kFlagArguments[random.Below(kTable)] : RandomFlagArgument(random);
+    }
+    one(arguments);
+  }
+  Leave();
+  return tally;
+}
+
+struct FlagCase {
+  const char* name;
+  std::function<Tally(Judge, long, std::uint64_t)> run;
+};
+
+template <std::size_t count, typename Formula>
+FlagCase Flags(const char* name, const Formula& formula) {
+  return {name, [name, formula](Judge judge, long randomCases, std::uint64_t seed) {
+            return RunFlags<count>(name, formula, judge, seed, randomCases);
+          }};
+}
+
+// Constants near both ends of the doubles' range, degrees up to and beyond
+// what the first pass decides, and orient2d beside them.
+const std::vector<FlagCase>& FlagCases() {
+  static const std::vector<FlagCase> cases = {
+      Flags<2>("TinyScaledSum", kTinyScaledSum),
+      Flags<2>("HugeScaledDifference", kHugeScaledDifference),
+      Flags<3>("ScaledThereAndBack", kScaledThereAndBack),
+      Flags<7>("SevenFactors", kSevenFactors),
+      Flags<9>("NineFactors", kNineFactors),
+      Flags<2>("SixteenthPower", kSixteenthPower),
+      Flags<2>("SumBack", kSumBack),
+      Flags<6>("Orient2d", kOrient2d),
+  };
+  return cases;
+}
+
+class FilterFlagsTest : public FilterTest, public ::testing::WithParamInterface<int> {
+ protected:
+  Tally Run(Judge judge, long randomCases) {
+    const int formula = GetParam();
+    return FlagCases()[static_cast<std::size_t>(formula)].run(
+        judge, randomCases, 0xF1A6F100u + static_cast<unsigned>(formula));
+  }
+};
+
+TEST_P(FilterFlagsTest, NoFlagBeyondTheOperatorFormAndTheFormulasOwnUnderflow) {
+  const Tally tally = Run(Judge::kFlags, 512);
+  EXPECT_EQ(tally.problems, 0) << "of " << tally.cases << " calls; first ones:\n" << tally.firstFew;
+}
+
+TEST_P(FilterFlagsTest, NoTrapWithTheOtherFlagsTrapsUnmasked) {
+#if defined(NUXEXP_TEST_FILTER_TRAPS)
+  const TrapScope scope;
+  if (!scope.Available()) GTEST_SKIP() << "this processor does not trap";
+  const Tally tally = Run(Judge::kTraps, 128);
+  EXPECT_EQ(tally.problems, 0) << "of " << tally.cases << " calls; first ones:\n" << tally.firstFew;
+#else
+  GTEST_SKIP() << "the trap run needs glibc's feenableexcept on x86-64";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Formulas, FilterFlagsTest,
+                         ::testing::Range(0, static_cast<int>(FlagCases().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(
+                               FlagCases()[static_cast<std::size_t>(info.param)].name);
+                         });
+
+#endif  // NUXEXP_TEST_STATUS_FLAGS
 
 #else  // NUXEXP_TEST_FILTER_WEAKENED
 

@@ -101,6 +101,39 @@ inline constexpr auto kDistanceDifference = [](auto ax, auto ay, auto bx, auto b
 inline constexpr auto kFourProducts = [](auto a, auto b, auto c, auto d, auto e, auto f, auto g,
                                          auto h) { return a * b - c * d + e * f + g * h; };
 
+// a c - b: with a subnormal float for a, read as zero where its conversion
+// to double flushes, the product vanishes and b alone decides.
+inline constexpr auto kProductLessTerm = [](auto a, auto c, auto b) { return a * c - b; };
+
+// (a - b) + b, which is a over the reals: where |a| is far below |b| the
+// difference rounds to b's neighbour and the sum cancels to a tiny
+// remainder, or to zero, as the mode that it rounds in decides.
+inline constexpr auto kSumBack = [](auto a, auto b) { return (a - b) + b; };
+
+// a - b: integers beyond 2^106, of three parts each, that cancel to a few
+// units of their doubles' spacing.
+inline constexpr auto kDifference = [](auto a, auto b) { return a - b; };
+
+// Formulas whose constants and degree take a filter's own arithmetic (its
+// values and its bounds) towards underflow and overflow where the formula's
+// values stay far from them: a constant near the least normal double, one
+// near the greatest, both in one product, and products of degree 7 (as
+// high as the first pass decides), 9 and 16 (beyond it).
+inline constexpr auto kTinyScaledSum = [](auto a, auto b) { return a * 1e-300 + b; };
+inline constexpr auto kHugeScaledDifference = [](auto a, auto b) { return a * 1e300 - b * 1e300; };
+inline constexpr auto kScaledThereAndBack = [](auto a, auto b, auto c) {
+  return (a * 1e300) * (b * 1e-300) - c;
+};
+inline constexpr auto kSevenFactors = [](auto a, auto b, auto c, auto d, auto e, auto f, auto g) {
+  return a * b * c * d * e * f * g;
+};
+inline constexpr auto kNineFactors = [](auto a, auto b, auto c, auto d, auto e, auto f, auto g,
+                                        auto h,
+                                        auto i) { return a * b * c * d * e * f * g * h * i; };
+inline constexpr auto kSixteenthPower = [](auto a, auto b) {
+  return Square(Square(Square(Square(a - b))));
+};
+
 }  // namespace nuxexp_filter
 
 #endif  // NUXEXP_TESTS_FILTER_FORMULAS_H_

@@ -1,5 +1,6 @@
 // Shared by the filter's tests: the entry states that a caller may be in
-// (each rounding mode, with and without flushed subnormals), the whole
+// (each rounding mode, with and without flushed subnormals, and in the
+// mode-free back end each hardware mode beside the library's), the whole
 // control state read without the library, the inputs that a filter meets
 // badly, and, where GMP exists for the target, the exact sign over the
 // reals.
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -44,18 +46,63 @@ inline constexpr std::uint64_t kFlushSettings[] = {0, kAllFlushBits};
 inline constexpr std::uint64_t kFlushSettings[] = {0};
 #endif
 
+// The hardware's rounding modes that a caller may be in beside the
+// library's. In the mode-free back end the library's mode is a field of its
+// own (SetModeDirectly), and the hardware's is whatever the caller's plain
+// arithmetic rounds in: the first pass rounds in it, and the second's exact
+// errors must hold in it too, so every pair is a state. Elsewhere the two
+// are one mode, set together.
+#if defined(NUXEXP_SOFT_ROUNDING)
+inline constexpr Mode kHardwareModes[] = {
+    NUXExpRounding::NearestMode, NUXExpRounding::TowardZeroMode, NUXExpRounding::MinusInfinityMode,
+    NUXExpRounding::PlusInfinityMode};
+#else
+inline constexpr Mode kHardwareModes[] = {NUXExpRounding::NearestMode};  // the library's own
+#endif
+
 struct EntryState {
   Mode mode;
   std::uint64_t flush;
+  // Apart from `mode` in the mode-free back end only.
+  Mode hardware = NUXExpRounding::NearestMode;
 };
 
-// Every mode with every flush setting.
+// Every mode with every flush setting (and every hardware mode, where that
+// is a mode of its own).
 inline std::vector<EntryState> AllEntryStates() {
   std::vector<EntryState> states;
   for (Mode mode : kAllModes) {
-    for (std::uint64_t flush : kFlushSettings) states.push_back({mode, flush});
+    for (Mode hardware : kHardwareModes) {
+      for (std::uint64_t flush : kFlushSettings) {
+#if defined(NUXEXP_SOFT_ROUNDING)
+        states.push_back({mode, flush, hardware});
+#else
+        static_cast<void>(hardware);
+        states.push_back({mode, flush, mode});
+#endif
+      }
+    }
   }
   return states;
+}
+
+// Those with nothing flushed.
+inline std::vector<EntryState> UnflushedEntryStates() {
+  std::vector<EntryState> states = AllEntryStates();
+  states.erase(std::remove_if(states.begin(), states.end(),
+                              [](const EntryState& state) { return state.flush != 0; }),
+               states.end());
+  return states;
+}
+
+// "PlusInfinityMode, DAZ"; in the mode-free back end with the hardware's
+// mode between.
+inline std::string StateName(const EntryState& state) {
+  std::string name = ModeName(state.mode);
+#if defined(NUXEXP_SOFT_ROUNDING)
+  name += std::string(", hardware ") + ModeName(state.hardware);
+#endif
+  return name + ", " + FlushName(state.flush);
 }
 
 // The caller's whole state as the tests see it without the library: the
@@ -83,13 +130,17 @@ inline CallerState ReadCallerState() {
 
 inline void Enter(const EntryState& state) {
   SetModeDirectly(state.mode);
+#if defined(NUXEXP_SOFT_ROUNDING)
+  SetPlainArithmeticMode(state.hardware);
+#endif
   SetFlushBits(state.flush);
 }
 
-// Back to round-to-nearest with nothing flushed, where the generators, the
-// operator form's reference and the oracle run.
+// Back to round-to-nearest with nothing flushed, the hardware's too, where
+// the generators, the operator form's reference and the oracle run.
 inline void Leave() {
   SetFlushBits(0);
+  SetPlainArithmeticMode(NUXExpRounding::NearestMode);
   SetModeDirectly(NUXExpRounding::NearestMode);
 }
 
@@ -111,46 +162,110 @@ inline const char* SignName(int sign) {
 
 inline bool IsCertain(int sign) { return sign != NUXExpUndetermined; }
 
-template <typename Formula, std::size_t count, std::size_t... indices>
-NUXExpSign_t FilterSignOf(const Formula& formula, const std::array<double, count>& a,
+// The arguments of a case are an array of one type: doubles, floats or
+// integers, each passed as it is.
+template <typename Formula, typename Argument, std::size_t count, std::size_t... indices>
+NUXExpSign_t FilterSignOf(const Formula& formula, const std::array<Argument, count>& a,
                           std::index_sequence<indices...>) {
   return NUXExpFilter::Sign(formula, a[indices]...);
 }
 
-template <std::size_t count, typename Formula>
-NUXExpSign_t FilterSign(const Formula& formula, const std::array<double, count>& arguments) {
+template <typename Argument, std::size_t count, typename Formula>
+NUXExpSign_t FilterSign(const Formula& formula, const std::array<Argument, count>& arguments) {
   return FilterSignOf(formula, arguments, std::make_index_sequence<count>());
 }
 
 // The operator form: the formula on NUXExpInterval under a guard, in the
 // mode and flush state in force (the tests call it in round-to-nearest with
-// nothing flushed).
-template <typename Formula, std::size_t count, std::size_t... indices>
-NUXExpSign_t OperatorFormSignOf(const Formula& formula, const std::array<double, count>& a,
+// nothing flushed, the hardware's mode too). A float converts to double
+// exactly there, and an integer is enclosed by NUXExpInterval's own
+// constructor.
+template <typename Formula, typename Argument, std::size_t count, std::size_t... indices>
+NUXExpSign_t OperatorFormSignOf(const Formula& formula, const std::array<Argument, count>& a,
                                 std::index_sequence<indices...>) {
   NUXExpRounding guard;
   return formula(NUXExpInterval(a[indices])...).Sign();
 }
 
-template <std::size_t count, typename Formula>
-NUXExpSign_t OperatorFormSign(const Formula& formula, const std::array<double, count>& arguments) {
+template <typename Argument, std::size_t count, typename Formula>
+NUXExpSign_t OperatorFormSign(const Formula& formula,
+                              const std::array<Argument, count>& arguments) {
   return OperatorFormSignOf(formula, arguments, std::make_index_sequence<count>());
 }
 
-template <std::size_t count>
-bool AllFinite(const std::array<double, count>& arguments) {
-  return std::all_of(arguments.begin(), arguments.end(), [](double x) { return std::isfinite(x); });
+template <typename Argument, std::size_t count>
+bool AllFinite(const std::array<Argument, count>& arguments) {
+  if constexpr (std::is_floating_point_v<Argument>) {
+    return std::all_of(arguments.begin(), arguments.end(),
+                       [](Argument x) { return std::isfinite(x); });
+  } else {
+    return true;
+  }
 }
 
-template <std::size_t count>
-std::string Describe(const std::array<double, count>& arguments) {
+// In decimal, digit by digit (C++ division truncates, so the most negative
+// value works too).
+template <typename Integer>
+std::string Decimal(Integer value) {
+  std::string text;
+  Integer rest = value;
+  do {
+    const int digit = static_cast<int>(rest % 10);
+    text.insert(text.begin(), static_cast<char>('0' + (digit < 0 ? -digit : digit)));
+    rest /= 10;
+  } while (rest != 0);
+  if constexpr (std::numeric_limits<Integer>::is_signed) {
+    if (value < 0) text.insert(text.begin(), '-');
+  }
+  return text;
+}
+
+// Doubles in hexadecimal, floats the same with an f, integers in decimal.
+template <typename Argument, std::size_t count>
+std::string Describe(const std::array<Argument, count>& arguments) {
   std::string text = "(";
   for (std::size_t i = 0; i < count; ++i) {
-    char number[40];
-    std::snprintf(number, sizeof number, "%s%a", i == 0 ? "" : ", ", arguments[i]);
-    text += number;
+    text += i == 0 ? "" : ", ";
+    if constexpr (std::is_floating_point_v<Argument>) {
+      char number[40];
+      std::snprintf(number, sizeof number, "%a%s", static_cast<double>(arguments[i]),
+                    std::is_same_v<Argument, float> ? "f" : "");
+      text += number;
+    } else {
+      text += Decimal(arguments[i]);
+    }
   }
   return text + ")";
+}
+
+// A number that the formulas can be called with, each operation the plain
+// double operation in the mode in force: what the formula's own values
+// raise, as a caller's plain double formula would (a double in the formula
+// converts implicitly, as to NUXExpInterval).
+struct PlainDouble {
+  PlainDouble(double x) : value(x) {}
+  double value;
+};
+inline PlainDouble operator+(PlainDouble a, PlainDouble b) { return a.value + b.value; }
+inline PlainDouble operator-(PlainDouble a, PlainDouble b) { return a.value - b.value; }
+inline PlainDouble operator*(PlainDouble a, PlainDouble b) { return a.value * b.value; }
+inline PlainDouble operator/(PlainDouble a, PlainDouble b) { return a.value / b.value; }
+inline PlainDouble operator-(PlainDouble a) { return -a.value; }
+inline PlainDouble Square(PlainDouble a) { return a.value * a.value; }
+inline PlainDouble Sqrt(PlainDouble a) { return std::sqrt(a.value); }
+inline PlainDouble Abs(PlainDouble a) { return std::fabs(a.value); }
+inline PlainDouble Min(PlainDouble a, PlainDouble b) { return std::fmin(a.value, b.value); }
+inline PlainDouble Max(PlainDouble a, PlainDouble b) { return std::fmax(a.value, b.value); }
+
+template <typename Formula, std::size_t count, std::size_t... indices>
+double PlainValueOf(const Formula& formula, const std::array<double, count>& a,
+                    std::index_sequence<indices...>) {
+  return formula(PlainDouble(a[indices])...).value;
+}
+
+template <std::size_t count, typename Formula>
+double PlainValue(const Formula& formula, const std::array<double, count>& arguments) {
+  return PlainValueOf(formula, arguments, std::make_index_sequence<count>());
 }
 
 // ---- The exact oracle ---------------------------------------------------
@@ -188,18 +303,6 @@ class Exact {
   mpq_class _Value;
 };
 
-template <typename Formula, std::size_t count, std::size_t... indices>
-int ExactSignOf(const Formula& formula, const std::array<double, count>& a,
-                std::index_sequence<indices...>) {
-  return formula(Exact(a[indices])...).Sign();
-}
-
-// The sign over the reals of the formula at finite arguments.
-template <std::size_t count, typename Formula>
-int ExactSign(const Formula& formula, const std::array<double, count>& arguments) {
-  return ExactSignOf(formula, arguments, std::make_index_sequence<count>());
-}
-
 // An integer of any width, exactly: its base-2^16 digits, which carry its
 // sign (C++ division truncates), so that the most negative value works too.
 template <typename Integer>
@@ -210,6 +313,28 @@ Exact ExactInteger(Integer value) {
     scale *= 65536;
   }
   return Exact(mpq_class(sum));
+}
+
+// An argument of any type, exactly: a float converts to double exactly.
+template <typename Argument>
+Exact ExactArgument(Argument argument) {
+  if constexpr (std::is_floating_point_v<Argument>) {
+    return Exact(static_cast<double>(argument));
+  } else {
+    return ExactInteger(argument);
+  }
+}
+
+template <typename Formula, typename Argument, std::size_t count, std::size_t... indices>
+int ExactSignOf(const Formula& formula, const std::array<Argument, count>& a,
+                std::index_sequence<indices...>) {
+  return formula(ExactArgument(a[indices])...).Sign();
+}
+
+// The sign over the reals of the formula at finite arguments.
+template <typename Argument, std::size_t count, typename Formula>
+int ExactSign(const Formula& formula, const std::array<Argument, count>& arguments) {
+  return ExactSignOf(formula, arguments, std::make_index_sequence<count>());
 }
 #endif
 
@@ -690,6 +815,45 @@ inline Coordinates Generate(Kind kind, Generator generator, Random& random) {
     }
   }
   return {};
+}
+
+// The generators' inputs for float arguments, each a float held in a
+// double. Where a generator aims at the ends of the doubles' range it aims
+// at the floats' instead: tiny ones scaled down to the floats' subnormals
+// (below 2^-126, which a conversion to double under denormals-are-zero
+// reads as zero), huge ones up towards the floats' overflow, mixed ones
+// each of its own scale from 2^-150 to 2^100, so that a subnormal float
+// sits beside normal ones; a subnormal double among the non-finite ones is
+// the least subnormal float. The others are rounded to floats as they are:
+// exactly degenerate where their grid's values are floats.
+inline Coordinates GenerateFloats(Kind kind, Generator generator, Random& random) {
+  Coordinates c;
+  switch (generator) {
+    case Generator::kTiny: {
+      c = random.Coin() ? EitherPoints(kind, random) : IntegerGrid(kind, random, 0.0);
+      c = Scaled(std::move(c), -150 + static_cast<int>(random.Below(50)));
+      break;
+    }
+    case Generator::kHuge:
+      c = Scaled(EitherPoints(kind, random), 100 + static_cast<int>(random.Below(28)));
+      break;
+    case Generator::kMixedMagnitudes:
+      c = EitherPoints(kind, random);
+      for (double& x : c) {
+        if (random.Coin()) x = std::ldexp(x, static_cast<int>(random.Below(251)) - 150);
+      }
+      break;
+    default:
+      c = Generate(kind, generator, random);
+      for (double& x : c) {
+        if (x == 0x1p-1074) x = 0x1p-149;
+        if (x == DBL_MAX) x = FLT_MAX;
+        if (x == -DBL_MAX) x = -FLT_MAX;
+      }
+      break;
+  }
+  for (double& x : c) x = static_cast<double>(static_cast<float>(x));
+  return c;
 }
 
 // Inputs built so that the computed value has the wrong sign: where the

@@ -33,22 +33,7 @@
 #include "NUXExpFilter.h"
 #include "NUXExpIntervalFunctions.h"
 
-// The trap tests turn SIGFPE into a failure by a handler that jumps out of
-// it. Under ThreadSanitizer, which interposes its own handling of signals,
-// the program dies of the signal instead: there they are skipped.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define NUXEXP_TEST_UNDER_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define NUXEXP_TEST_UNDER_THREAD_SANITIZER 1
-#endif
-#if defined(__GLIBC__) && !defined(__wasm__) && !defined(NUXEXP_TEST_UNDER_THREAD_SANITIZER)
-#include <setjmp.h>
-#include <signal.h>
-#define NUXEXP_TEST_TRAPS 1
-#endif
+#include "TrapSupport.h"
 
 #if !defined(NUXEXP_STATUS_FLAG_CASES)
 #define NUXEXP_STATUS_FLAG_CASES 16384
@@ -136,30 +121,7 @@ bool HasNaN(const Bounds& z) { return std::isnan(z.lower) || std::isnan(z.upper)
 // ---- Traps ----------------------------------------------------------------
 
 #if defined(NUXEXP_TEST_TRAPS)
-sigjmp_buf trapReturn;
-volatile sig_atomic_t trapCode = 0;
-
-// Leaves the trapping operation for good: its result does not matter. The
-// handler is installed with SA_NODEFER, so that SIGFPE is not left blocked
-// and sigsetjmp need not save the signal mask (a system call per case).
-void OnTrap(int, siginfo_t* info, void*) {
-  trapCode = info->si_code;
-  siglongjmp(trapReturn, 1);
-}
-
-const char* TrapName(int code) {
-  switch (code) {
-    case FPE_FLTOVF:
-      return "overflow";
-    case FPE_FLTUND:
-      return "underflow";
-    case FPE_FLTDIV:
-      return "division by zero";
-    case FPE_FLTINV:
-      return "invalid";
-  }
-  return "another SIGFPE";
-}
+using nuxexp_traps::TrapName;
 
 // The judged flag of a trap, or 0 for another one.
 int FlagOfTrap(int code) {
@@ -173,36 +135,13 @@ int FlagOfTrap(int code) {
 // si_code), or 0. Afterwards the traps are masked and the flags clear.
 template <typename Operation>
 int TrapOf(const Operation& operation) {
-  std::feclearexcept(FE_ALL_EXCEPT);
-  trapCode = 0;
-  if (sigsetjmp(trapReturn, 0) == 0) {
-    feenableexcept(kTrapped);
-    operation();
-  }
-  fedisableexcept(FE_ALL_EXCEPT);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  return trapCode;
+  return nuxexp_traps::TrapOf(kTrapped, operation);
 }
 
-// The handler for one test, and whether this processor traps at all (some
-// that qemu emulates do not: feenableexcept fails there).
-class TrapScope {
+// The handler for one test, and whether this processor traps at all.
+class TrapScope : public nuxexp_traps::TrapScope {
  public:
-  TrapScope() {
-    struct sigaction action = {};
-    action.sa_sigaction = OnTrap;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGFPE, &action, &previous_);
-    available_ = feenableexcept(kTrapped) != -1;
-    fedisableexcept(FE_ALL_EXCEPT);
-  }
-  ~TrapScope() { sigaction(SIGFPE, &previous_, nullptr); }
-  bool Available() const { return available_; }
-
- private:
-  struct sigaction previous_ = {};
-  bool available_ = false;
+  TrapScope() : nuxexp_traps::TrapScope(kTrapped) {}
 };
 #endif
 
