@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -37,26 +38,26 @@ template <typename Argument>
 inline constexpr bool kIsInteger = NUXExpPlatform::kIsIntegerType<Argument>;
 
 template <typename Argument>
+inline constexpr bool kIsScalar = kIsFloating<Argument> || kIsInteger<Argument>;
+
+// A point held as an array of coordinates, each a scalar above: passed to
+// the formula as an array of the pass's numbers.
+template <typename Argument>
+struct ArrayOfScalars : std::false_type {};
+template <typename Scalar, std::size_t size>
+struct ArrayOfScalars<std::array<Scalar, size>> : std::bool_constant<kIsScalar<Scalar>> {};
+
+template <typename Argument>
+inline constexpr bool kIsArgument = kIsScalar<Argument> || ArrayOfScalars<Argument>::value;
+
+template <typename Argument>
 constexpr std::size_t PartCountOf() {
   if constexpr (kIsInteger<Argument>) {
     return NUXExpPlatform::PartCount(std::numeric_limits<Argument>::digits);
+  } else if constexpr (ArrayOfScalars<Argument>::value) {
+    return std::tuple_size_v<Argument> * PartCountOf<typename Argument::value_type>();
   } else {
     return 1;
-  }
-}
-
-// An argument as the doubles that hold it exactly: a float's own value
-// whatever the caller's flush bits; an integer of more than 53 binary
-// digits as its exact parts, never rounded to one double.
-template <typename Argument>
-std::array<double, PartCountOf<Argument>()> PartsOfArgument(const Argument& argument) {
-  static_assert(kIsFloating<Argument> || kIsInteger<Argument>, NUXEXP_INTERNAL_NO_LONG_DOUBLE);
-  if constexpr (kIsInteger<Argument>) {
-    return NUXExpPlatform::ExactPartsOf<std::numeric_limits<Argument>::digits>(argument);
-  } else if constexpr (std::is_same_v<Argument, float>) {
-    return {NUXExpPlatform::ExactDoubleOfFloat(argument)};
-  } else {
-    return {argument};
   }
 }
 
@@ -71,13 +72,39 @@ std::array<double, (counts + ...)> Concatenated(const std::array<double, counts>
   return all;
 }
 
+// An argument as the doubles that hold it exactly: a float's own value
+// whatever the caller's flush bits; an integer of more than 53 binary
+// digits as its exact parts, never rounded to one double; an array as its
+// elements' parts, in order.
+template <typename Argument>
+std::array<double, PartCountOf<Argument>()> PartsOfArgument(const Argument& argument) {
+  if constexpr (kIsInteger<Argument>) {
+    return NUXExpPlatform::ExactPartsOf<std::numeric_limits<Argument>::digits>(argument);
+  } else if constexpr (std::is_same_v<Argument, float>) {
+    return {NUXExpPlatform::ExactDoubleOfFloat(argument)};
+  } else if constexpr (ArrayOfScalars<Argument>::value) {
+    return std::apply(
+        [](const auto&... elements) { return Concatenated(PartsOfArgument(elements)...); },
+        argument);
+  } else {
+    return {argument};
+  }
+}
+
 // An argument as the number of a pass. In the first pass and its shape, a
 // point of its own, or the sum of its parts in that number's arithmetic;
 // in the second, an integer is enclosed as NUXExpInterval(n) encloses it,
-// rounded once each way, where a sum of its parts would round twice.
+// rounded once each way, where a sum of its parts would round twice. An
+// array as an array of such numbers.
 template <typename Number, typename Argument>
-Number NumberOf(const Argument& argument) {
-  if constexpr (std::is_same_v<Number, NUXExpGuardedInterval>) {
+auto NumberOf(const Argument& argument) {
+  if constexpr (ArrayOfScalars<Argument>::value) {
+    return std::apply(
+        [](const auto&... elements) {
+          return std::array<Number, sizeof...(elements)>{NumberOf<Number>(elements)...};
+        },
+        argument);
+  } else if constexpr (std::is_same_v<Number, NUXExpGuardedInterval>) {
     if constexpr (kIsInteger<Argument>) {
       return Number(argument);
     } else {
@@ -90,6 +117,11 @@ Number NumberOf(const Argument& argument) {
     return number;
   }
 }
+
+// Every argument as the number of a pass, held here, so that the formula
+// receives lvalues (its parameters may be references).
+template <typename Number, typename... Arguments>
+using NumbersOf = std::tuple<decltype(NumberOf<Number>(std::declval<const Arguments&>()))...>;
 
 }  // namespace NUXExpFilterDetail
 
@@ -149,19 +181,31 @@ Number NumberOf(const Argument& argument) {
 /// Arguments are doubles, floats and integers of any width, taken exactly:
 /// a float below 2^-126 too, whatever denormals-are-zero says; an integer
 /// beyond 2^53 is the sum of parts that doubles hold exactly (its
-/// enclosure, in the second pass), never rounded to one double. A float that
-/// the formula captures is converted where the formula uses it, as the
-/// caller's flags convert it: pass it as an argument instead.
+/// enclosure, in the second pass), never rounded to one double. A point
+/// held as a std::array of those reaches the formula as a std::array of
+/// numbers, with the same guarantees:
 ///
-/// In the formula: + - * between numbers and constants on either side, unary
-/// minus, Square, Abs, Min and Max are decided by the first pass; / and Sqrt
-/// compile and leave the decision to the second. A branch on a value does not
-/// compile. A constant is a double, a float or an integer, taken exactly (an
-/// integer beyond 2^53 as its exact parts, enclosed in the second pass); a
-/// long double, as an argument or in the formula, does not compile. A
-/// constant whose magnitude is subnormal, infinite or NaN leaves the decision
-/// to the second pass, and so do formulas so deep (2^20 operations on a
-/// chain) or of so high a degree that no argument range is safe.
+///     NUXExpFilter::Sign([](const auto& a, const auto& b, const auto& c) {
+///       return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+///     }, pa, pb, pc);   // std::array<double, 2> pa, pb, pc
+///
+/// Any other type (a long double, a struct of the caller's) does not
+/// compile, with one message. A float that the formula captures is
+/// converted where the formula uses it, as the caller's flags convert it:
+/// pass it as an argument instead.
+///
+/// In the formula: + - * between numbers and constants on either side, the
+/// compound assignments += -= *=, unary plus and minus, Square, Abs, Min and
+/// Max are decided by the first pass; / (and /=) and Sqrt compile and leave
+/// the decision to the second. Parameters may be values or references. A
+/// number declared without a value (`decltype(a) sum;`) is the constant zero
+/// in every pass. A branch on a value does not compile. A constant is a
+/// double, a float or an integer, taken exactly (an integer beyond 2^53 as
+/// its exact parts, enclosed in the second pass); a long double, as an
+/// argument or in the formula, does not compile. A constant whose magnitude
+/// is subnormal, infinite or NaN leaves the decision to the second pass, and
+/// so do formulas so deep (2^20 operations on a chain) or of so high a
+/// degree that no argument range is safe.
 ///
 /// The first pass is one flattened function; clang flattens one level of
 /// calls only, so with clang a formula's own helper functions should be
@@ -180,7 +224,15 @@ class NUXExpFilter {
   ///         // NUXExpZero, by the second pass
   template <typename Formula, typename... Arguments>
   static NUXExpSign_t Sign(const Formula& formula, Arguments... arguments) {
-    return FirstPass(std::index_sequence_for<Arguments...>(), formula, arguments...);
+    // Checked before the formula is called, so that this is the first
+    // error, and the only one.
+    constexpr bool kArgumentsTaken = (NUXExpFilterDetail::kIsArgument<Arguments> && ...);
+    static_assert(kArgumentsTaken, NUXEXP_INTERNAL_NO_LONG_DOUBLE);
+    if constexpr (kArgumentsTaken) {
+      return FirstPass(std::index_sequence_for<Arguments...>(), formula, arguments...);
+    } else {
+      return NUXExpUndetermined;
+    }
   }
 
  private:
@@ -197,7 +249,8 @@ class NUXExpFilter {
                                                          Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     using Shape = NUXExpBoundedDouble::Shape;
-    const auto shape = formula(NumberOf<Shape>(arguments)...);
+    NumbersOf<Shape, Arguments...> shapes{NumberOf<Shape>(arguments)...};
+    const auto shape = formula(std::get<indices>(shapes)...);
     static_assert(std::is_same_v<std::decay_t<decltype(shape)>, Shape>,
                   "the formula must return the number type that it is called with");
     // The arguments' magnitudes summed: every part of each.
@@ -209,15 +262,15 @@ class NUXExpFilter {
     // Only where the bound can decide is any value computed: elsewhere the
     // lanes could raise flags that the formula on intervals does not.
     if (__builtin_expect(shape.Decides(magnitudes), 1)) {
-      const std::array<NUXExpBoundedDouble, sizeof...(Arguments)> numbers = {
+      NumbersOf<NUXExpBoundedDouble, Arguments...> numbers{
           NumberOf<NUXExpBoundedDouble>(arguments)...};
-      const auto value = formula(numbers[indices]...);
+      const auto value = formula(std::get<indices>(numbers)...);
       static_assert(std::is_same_v<std::decay_t<decltype(value)>, NUXExpBoundedDouble>,
                     "the formula must return the number type that it is called with");
       const int sign = value.CertainSign(magnitudes);
       if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
     }
-    return TightSign(formula, arguments...);
+    return TightSign(std::index_sequence_for<Arguments...>(), formula, arguments...);
   }
 
   // Out of line: the first pass decides nearly every call, and what is
@@ -233,12 +286,15 @@ class NUXExpFilter {
   // runtime's sqrt). The arguments by value, in registers: by reference
   // they would need an address, and the caller would store every one of
   // them on the way into the first pass.
-  template <typename Formula, typename... Arguments>
-  NUXEXP_INTERNAL_TIGHT_PASS static NUXExpSign_t TightSign(const Formula& formula,
+  template <std::size_t... indices, typename Formula, typename... Arguments>
+  NUXEXP_INTERNAL_TIGHT_PASS static NUXExpSign_t TightSign(std::index_sequence<indices...>,
+                                                           const Formula& formula,
                                                            Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     const NUXExpGuardedState state;
-    return formula(NumberOf<NUXExpGuardedInterval>(arguments)...).Sign();
+    NumbersOf<NUXExpGuardedInterval, Arguments...> numbers{
+        NumberOf<NUXExpGuardedInterval>(arguments)...};
+    return formula(std::get<indices>(numbers)...).Sign();
   }
 };
 

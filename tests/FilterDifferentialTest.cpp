@@ -655,6 +655,55 @@ TEST_F(FilterTest, ConstantsOfEveryTypeAreTakenExactly) {
   }
 }
 
+// ---- Formulas as users write them ----------------------------------------
+
+// Each spelling of orient2d answers as the plain one, on every generator's
+// points and from every entry state: the plain one is judged by the
+// differential above, so that an equal answer carries its guarantees.
+TEST_F(FilterTest, FormulasAsUsersWriteThemAnswerAsThePlainOne) {
+  struct Spelling {
+    const char* name;
+    NUXExpSign_t (*sign)(const std::array<double, 6>&);
+  };
+  const Spelling spellings[] = {
+      {"points as arrays",
+       [](const std::array<double, 6>& c) {
+         return NUXExpFilter::Sign(kOrient2dOnArrays, std::array<double, 2>{c[0], c[1]},
+                                   std::array<double, 2>{c[2], c[3]},
+                                   std::array<double, 2>{c[4], c[5]});
+       }},
+      {"compound assignments, unary plus",
+       [](const std::array<double, 6>& c) { return FilterSign(kOrient2dByAssignments, c); }},
+      {"reference parameters, a sum from a number without a value",
+       [](const std::array<double, 6>& c) { return FilterSign(kOrient2dFromZero, c); }},
+  };
+  Random random(0xF0A4E5u);
+  const long cases = CasesPerGenerator() / 8 + 1;
+  Tally tally;
+  for (Generator generator : kGenerators) {
+    for (long i = 0; i < cases; ++i) {
+      Leave();
+      const Coordinates generated = Generate(Kind::kPlane3, generator, random);
+      std::array<double, 6> arguments{};
+      for (std::size_t k = 0; k < 6; ++k) arguments[k] = generated[k];
+      for (const EntryState& state : AllEntryStates()) {
+        for (const Spelling& spelling : spellings) {
+          Enter(state);
+          const NUXExpSign_t plain = FilterSign(kOrient2d, HiddenArguments(arguments));
+          const NUXExpSign_t got = spelling.sign(HiddenArguments(arguments));
+          Leave();
+          ++tally.cases;
+          if (got == plain) continue;
+          tally.Note(std::string(spelling.name) + " [" + GeneratorName(generator) + "] " +
+                     Describe(arguments) + " from " + StateName(state) + ": got " + SignName(got) +
+                     ", the plain formula " + SignName(plain));
+        }
+      }
+    }
+  }
+  EXPECT_EQ(tally.problems, 0) << "of " << tally.cases << " calls; first ones:\n" << tally.firstFew;
+}
+
 // ---- Subnormal floats --------------------------------------------------
 
 // A float below 2^-126 is a normal double, far above the doubles'

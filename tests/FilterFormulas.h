@@ -8,6 +8,8 @@
 #ifndef NUXEXP_TESTS_FILTER_FORMULAS_H_
 #define NUXEXP_TESTS_FILTER_FORMULAS_H_
 
+#include <type_traits>
+
 namespace nuxexp_filter {
 
 // det[b - a; c - a]: positive when a, b, c turn counterclockwise.
@@ -132,6 +134,34 @@ inline constexpr auto kNineFactors = [](auto a, auto b, auto c, auto d, auto e, 
                                         auto i) { return a * b * c * d * e * f * g * h * i; };
 inline constexpr auto kSixteenthPower = [](auto a, auto b) {
   return Square(Square(Square(Square(a - b))));
+};
+
+// Orient2d as users write it otherwise, each the same expression as
+// kOrient2d: on points held as arrays; with compound assignments and a
+// unary plus; with reference parameters and a sum that starts from a
+// number declared without a value (zero in every pass).
+inline constexpr auto kOrient2dOnArrays = [](const auto& a, const auto& b, const auto& c) {
+  return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+};
+inline constexpr auto kOrient2dByAssignments = [](auto ax, auto ay, auto bx, auto by, auto cx,
+                                                  auto cy) {
+  auto left = bx, right = by;
+  left -= ax;
+  left *= cy - ay;
+  right -= ay;
+  right *= cx - ax;
+  left -= right;
+  return +left;
+};
+inline constexpr auto kOrient2dFromZero = [](auto& ax, auto& ay, auto& bx, auto& by, auto& cx,
+                                             auto& cy) {
+  std::remove_reference_t<decltype(ax)> terms[2];
+  terms[0] = (bx - ax) * (cy - ay);
+  terms[1] = (by - ay) * (cx - ax);
+  decltype(terms[0] + terms[1]) sum;
+  sum += terms[0];
+  sum -= terms[1];
+  return sum;
 };
 
 }  // namespace nuxexp_filter

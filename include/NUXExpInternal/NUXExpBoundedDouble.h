@@ -133,9 +133,9 @@ inline constexpr bool kIsOtherConstant =
 
 // The refusal of a long double, in a formula or among the arguments: it
 // would be rounded to double silently.
-#define NUXEXP_INTERNAL_NO_LONG_DOUBLE                                                          \
-  "NUXExpFilter::Sign takes doubles, floats and integers; a long double or another type would " \
-  "be rounded to double silently"
+#define NUXEXP_INTERNAL_NO_LONG_DOUBLE                                                         \
+  "NUXExpFilter::Sign takes doubles, floats, integers and std::arrays of them; a long double " \
+  "or another type would be rounded to double silently"
 
 class NUXExpBoundedDouble {
  public:
@@ -160,6 +160,10 @@ class NUXExpBoundedDouble {
               std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int> = 0>
     Shape(Constant constant);
 
+    // A number declared without a value: the constant zero, as in the
+    // other passes.
+    Shape() : Shape(0, 0, 0, 0, 0) {}
+
     // An argument of the formula.
     static Shape Argument(double = 0.0) { return Shape(0, 1, 1, 0, 0); }
 
@@ -179,7 +183,12 @@ class NUXExpBoundedDouble {
       return a.IsExact() && b.IsExact() && (a.IsArgument() || b.IsArgument());
     }
 
+    Shape operator+() const { return *this; }
     Shape operator-() const { return *this; }
+    Shape& operator+=(const Shape& b) { return *this = *this + b; }
+    Shape& operator-=(const Shape& b) { return *this = *this - b; }
+    Shape& operator*=(const Shape& b) { return *this = *this * b; }
+    Shape& operator/=(const Shape& b) { return *this = *this / b; }
     friend Shape operator+(const Shape& a, const Shape& b) {
       return IsExactSum(a, b) ? ExactSumOf(a, b) : SumOf(a, b);
     }
@@ -222,6 +231,11 @@ class NUXExpBoundedDouble {
             std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int> = 0>
   NUXExpBoundedDouble(Constant constant);
 
+  // A number declared without a value: the constant zero, in every pass
+  // of the filter (NUXExpGuardedInterval's is [0, 0]).
+  //   decltype(a) sum;   // 0
+  NUXExpBoundedDouble() : NUXExpBoundedDouble(0.0) {}
+
   // An argument of the formula: exact, of degree 1, its magnitude at least
   // 2^-128. Held as its value alone until its first operation.
   static NUXExpBoundedDouble Argument(double argument);
@@ -240,7 +254,13 @@ class NUXExpBoundedDouble {
   // `magnitudes`, are in the range; 0 where it does not decide.
   int CertainSign(double magnitudes) const;
 
+  NUXExpBoundedDouble operator+() const { return *this; }
   NUXExpBoundedDouble operator-() const;
+  // As a = a + b, and so on: the same operations.
+  NUXExpBoundedDouble& operator+=(const NUXExpBoundedDouble& b) { return *this = *this + b; }
+  NUXExpBoundedDouble& operator-=(const NUXExpBoundedDouble& b) { return *this = *this - b; }
+  NUXExpBoundedDouble& operator*=(const NUXExpBoundedDouble& b) { return *this = *this * b; }
+  NUXExpBoundedDouble& operator/=(const NUXExpBoundedDouble& b) { return *this = *this / b; }
   friend NUXExpBoundedDouble operator+(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
   friend NUXExpBoundedDouble operator-(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);
   friend NUXExpBoundedDouble operator*(const NUXExpBoundedDouble& a, const NUXExpBoundedDouble& b);

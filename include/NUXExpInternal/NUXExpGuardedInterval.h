@@ -28,6 +28,9 @@ NUXEXP_BEGIN_NAMESPACE
 
 class NUXExpGuardedInterval {
  public:
+  // A number declared without a value: [0, 0], the constant zero of the
+  // first pass too (not NUXExpInterval's default, which is reversed).
+  NUXExpGuardedInterval() : _Bounds{0.0, 0.0} {}
   // The point interval [x, x], as NUXExpInterval(x) makes it.
   NUXExpGuardedInterval(double x) : NUXExpGuardedInterval(NUXExpInterval(x)) {}
   // An integer written in the formula: its enclosure, as NUXExpInterval(n)
@@ -45,8 +48,22 @@ class NUXExpGuardedInterval {
   NUXExpInterval Interval() const { return NUXExpInterval(_Bounds[0], _Bounds[1]); }
   NUXExpSign_t Sign() const { return Interval().Sign(); }
 
+  NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpGuardedInterval operator+() const { return *this; }
   NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpGuardedInterval operator-() const {
     return NUXExpGuardedInterval(-Interval());
+  }
+  // As x = x + y, and so on: the same bound formulas.
+  NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpGuardedInterval& operator+=(const NUXExpGuardedInterval& y) {
+    return *this = *this + y;
+  }
+  NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpGuardedInterval& operator-=(const NUXExpGuardedInterval& y) {
+    return *this = *this - y;
+  }
+  NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpGuardedInterval& operator*=(const NUXExpGuardedInterval& y) {
+    return *this = *this * y;
+  }
+  NUXEXP_INTERNAL_ALWAYS_INLINE NUXExpGuardedInterval& operator/=(const NUXExpGuardedInterval& y) {
+    return *this = *this / y;
   }
   NUXEXP_INTERNAL_ALWAYS_INLINE friend NUXExpGuardedInterval operator+(
       const NUXExpGuardedInterval& x, const NUXExpGuardedInterval& y) {
