@@ -1,8 +1,11 @@
 #include "QueryParser.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace nuxexp_examples {
@@ -42,7 +45,33 @@ std::string Quoted(std::string_view word) {
   return shown + "'";
 }
 
-// strtod over the whole word: decimal or hexadecimal, finite only.
+// Whether a literal that strtod took whole has a digit other than 0 before
+// its exponent: whether the number written is nonzero, whatever it rounds to.
+bool HasNonzeroDigit(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;  // as strtod
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const bool hex = text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0;
+  for (i += hex ? 2 : 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == 'p' || c == 'P' || (!hex && (c == 'e' || c == 'E'))) break;
+    const bool digit =
+        (c >= '1' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+    if (digit) return true;
+  }
+  return false;
+}
+
+// Whether x is +0 or -0, by its bits: compared as a double, a subnormal is
+// zero in a program whose denormals-are-zero is set (-ffast-math sets it at
+// startup), and would be refused there.
+bool IsZero(double x) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  return (bits << 1) == 0;
+}
+
+// strtod over the whole word: decimal or hexadecimal, finite and in range.
 bool ParseFinite(std::string_view word, double& value, std::string& error) {
   const std::string text(word);  // NUL-terminated copy for strtod
   if (text.find('\0') != std::string::npos) {
@@ -56,12 +85,18 @@ bool ParseFinite(std::string_view word, double& value, std::string& error) {
     error = "not a number: " + Quoted(word);
     return false;
   }
-  if (!std::isfinite(value)) {
-    error = (errno == ERANGE ? "number out of range: " : "not a finite number: ") + Quoted(word);
+  // A nonzero literal that rounds to zero is as far out of range as one that
+  // rounds to infinity: read as 0, it would silently turn a query into a
+  // degenerate one. C leaves ERANGE on underflow to the library, so the
+  // digits decide. A subnormal result sets ERANGE too, but it is the double
+  // nearest to the literal, and the predicates take subnormals exactly: it
+  // is kept.
+  const bool underflowed = IsZero(value) && HasNonzeroDigit(text);
+  if (!std::isfinite(value) || underflowed) {
+    error = (errno == ERANGE || underflowed ? "number out of range: " : "not a finite number: ") +
+            Quoted(word);
     return false;
   }
-  // A literal below the smallest subnormal sets ERANGE too: it is finite and
-  // strtod already rounded it, so it is kept.
   return true;
 }
 

@@ -4,7 +4,8 @@
 //   orient3d ax ay az bx by bz cx cy cz dx dy dz
 //   insphere ax ay az bx by bz cx cy cz dx dy dz ex ey ez
 // Numbers are decimal or hexadecimal floating-point literals and must be
-// finite. '#' starts a comment; blank lines are allowed.
+// finite and in range: one that rounds to infinity or, nonzero, to zero is
+// refused (subnormals are kept). '#' starts a comment; blank lines are allowed.
 //
 //   ParsedLine p = ParseQueryLine("orient 0 0 1 0 0x1p-1 1");
 //   // p.status == LineStatus::kQuery, p.query.kind == QueryKind::kOrient

@@ -162,6 +162,11 @@ Image Render(const SignGrids& grids) {
   return image;
 }
 
+// "WHAT: the system's reason", or WHAT alone where errno held none.
+std::string WithReason(const char* what, int error) {
+  return error != 0 ? std::string(what) + ": " + std::strerror(error) : what;
+}
+
 // libpng reports an error by a longjmp back here; no local of this function
 // changes after the setjmp, so none is lost.
 bool WriteRows(png_structp png, png_infop info, std::FILE* file, const Image& image) {
@@ -184,8 +189,9 @@ std::string WritePicture(const SignGrids& grids, const std::string& path) {
   // Bytes as they are: in text mode every 0x0A would become 0x0D 0x0A.
   if (toStandardOutput) _setmode(_fileno(stdout), _O_BINARY);
 #endif
+  errno = 0;
   std::FILE* file = toStandardOutput ? stdout : std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return "cannot open for writing";
+  if (file == nullptr) return WithReason("cannot open for writing", errno);
   errno = 0;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -199,8 +205,7 @@ std::string WritePicture(const SignGrids& grids, const std::string& path) {
   if (written && flushed && closed) return "";
   const int error = writeError != 0 ? writeError : errno;
   if (toStandardOutput) std::clearerr(stdout);  // reported once, by the caller
-  return error != 0 ? std::string("cannot write the PNG: ") + std::strerror(error)
-                    : "cannot write the PNG";
+  return WithReason("cannot write the PNG", error);
 }
 #else
 std::string WritePicture(const SignGrids&, const std::string&) {

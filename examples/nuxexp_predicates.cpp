@@ -42,7 +42,7 @@ constexpr const char* kUsage =
     "       nuxexp-predicates picture OUT.png [--p X,Y] [--u U] [--q X,Y] [--r X,Y]\n"
     "                                             draw orient(p, q, r) near the line qr\n"
     "                                             (OUT.png '-': standard output)\n"
-    "       nuxexp-predicates --help | --version\n"
+    "       nuxexp-predicates -h | --help | --version\n"
     "\n"
     "Queries, one a line ('#' starts a comment):\n"
     "  orient ax ay bx by cx cy\n"
@@ -56,9 +56,24 @@ constexpr const char* kUsage =
 // Standard output in messages, as "<stdin>" is standard input.
 constexpr const char* kStandardOutputName = "<stdout>";
 
+// What was wrong, and where the whole usage is: the usage itself would bury
+// the one line that matters.
 int UsageError(const std::string& what) {
-  std::fprintf(stderr, "nuxexp-predicates: %s\n%s", what.c_str(), kUsage);
+  std::fprintf(stderr,
+               "nuxexp-predicates: %s\n"
+               "nuxexp-predicates: see 'nuxexp-predicates --help' for the usage\n",
+               what.c_str());
   return 2;
+}
+
+// "NAME: WHAT", with the system's reason where the call that failed left
+// one in errno.
+void ReportFailure(const char* name, const char* what) {
+  if (errno != 0) {
+    std::fprintf(stderr, "nuxexp-predicates: %s: %s: %s\n", name, what, std::strerror(errno));
+  } else {
+    std::fprintf(stderr, "nuxexp-predicates: %s: %s\n", name, what);
+  }
 }
 
 // Whether everything written to standard output so far reached it, flushed
@@ -68,12 +83,7 @@ int UsageError(const std::string& what) {
 bool StandardOutputWritten() {
   errno = 0;
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  if (errno != 0) {
-    std::fprintf(stderr, "nuxexp-predicates: %s: write error: %s\n", kStandardOutputName,
-                 std::strerror(errno));
-  } else {
-    std::fprintf(stderr, "nuxexp-predicates: %s: write error\n", kStandardOutputName);
-  }
+  ReportFailure(kStandardOutputName, "write error");
   std::clearerr(stdout);
   return false;
 }
@@ -267,7 +277,7 @@ int DrawPicture(int argc, char** argv) {
 
 int Run(int argc, char** argv) {
   const std::string first = argc > 1 ? argv[1] : "";
-  if (first == "--help") {
+  if (first == "--help" || first == "-h") {
     std::printf("%s", kUsage);
     return 0;
   }
@@ -306,9 +316,10 @@ int Run(int argc, char** argv) {
   }
   if (queries > 0) return UsageError("--queries is for the built-in workloads, not a file");
   if (file == "-") return RunQueries(std::cin, "<stdin>", compare);
+  errno = 0;  // the stream opens the file through the C library, which leaves its reason there
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "nuxexp-predicates: %s: cannot open\n", file.c_str());
+    ReportFailure(file.c_str(), "cannot open");
     return 2;
   }
   return RunQueries(in, file, compare);

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -72,6 +73,17 @@ TEST(DemoProgram, AnswersQueriesAndReportsTheFirstBadLine) {
        "<stdin>:1: not a finite number: 'inf'"},
       {"overflowing literal", "incircle 0 0 1 0 0 1 1e999 0\n", 2, "",
        "<stdin>:1: number out of range"},
+      // Read as 0, each would make the query a degenerate one.
+      {"literal underflowing to zero", "orient 0 0 1 0 0 1e-400\n", 2, "",
+       "<stdin>:1: number out of range: '1e-400'"},
+      {"underflow stops the run at its line", "orient 0 0 1 0 0 1\norient 0 0 1 0 0 2e-324\n", 2,
+       "1 filter\n", "<stdin>:2: number out of range: '2e-324'"},
+      {"hexadecimal literal underflowing to zero", "orient -0x1p-1100 0 1 0 0 1\n", 2, "",
+       "<stdin>:1: number out of range: '-0x1p-1100'"},
+      {"subnormals and zeros written with any exponent are kept",
+       "orient 0 0 1e-310 0 0 1e-310\norient 0 0 1 0 3e-324 0e-400\n"
+       "orient 0x0p-2000 -0.0e-999 1 0 0 1\n",
+       0, "1 exact\n0 filter\n1 filter\n", ""},
       {"unknown word", "hello\n", 2, "", "<stdin>:1: unknown query 'hello'"},
       {"binary garbage",
        std::string("\x7f"
@@ -105,6 +117,7 @@ TEST(DemoProgram, FollowsCommandLineConventions) {
   const std::string queries = "orient 0 0 1 0 0 1\n";
   const CommandLineCase cases[] = {
       {"--help", 0, "usage: nuxexp-predicates", ""},
+      {"-h", 0, "nuxexp-predicates -h | --help | --version", ""},
       {"--version", 0, "NUXExpIntervalArithmetic 1.", ""},
       {"--bogus", 2, "", "unknown option --bogus"},
       {"-x -", 2, "", "unknown option -x"},
@@ -128,12 +141,19 @@ TEST(DemoProgram, FollowsCommandLineConventions) {
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.out.find(c.outContains), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.errContains), std::string::npos) << run.err;
+    // A usage error: what was wrong, and where the usage is, not all of it.
     if (c.status == 2) {
-      EXPECT_NE(run.err.find("usage:"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.rfind(std::string("nuxexp-predicates: ") + c.errContains, 0), 0u)
+          << run.err;
+      EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
+      const std::string pointer =
+          "\nnuxexp-predicates: see 'nuxexp-predicates --help' for the usage\n";
+      EXPECT_EQ(run.err.find(pointer), run.err.size() - pointer.size()) << run.err;
     }
   }
   // Answers alone: nothing on standard error.
   EXPECT_EQ(RunDemo(queries, "-").err, "");
+  EXPECT_EQ(RunDemo(queries, "-h").out, RunDemo(queries, "--help").out);
 }
 
 #if NUXEXP_DEMO_HAVE_PNG
@@ -167,6 +187,7 @@ TEST(DemoProgram, ReportsAFailedWrite) {
     {"-", standardOutputFull.c_str()},
     {"--compare -", standardOutputFull.c_str()},
     {"--help", standardOutputFull.c_str()},
+    {"-h", standardOutputFull.c_str()},
     {"--version", standardOutputFull.c_str()},
     {"--queries 8", standardOutputFull.c_str()},
 #if NUXEXP_DEMO_HAVE_PNG
@@ -197,19 +218,44 @@ TEST(DemoProgram, ReportsAFailedWrite) {
 #endif
 }
 
+struct NamedFileCase {
+  const char* name;
+  const char* command;  // what comes before the file's path
+  const char* content;  // written to the file first; none: no file there
+  const char* suffix;   // after the file's path
+  const char* out;
+  const char* errAfterPath;
+};
+
+// Messages about a file name it and, for a line of it, the line; where the
+// system refused to open it, its reason.
 TEST(DemoProgram, NamesTheFileInItsMessages) {
-  const std::string path =
-      ::testing::TempDir() + "nuxexp_demo_named_" + std::to_string(getpid()) + ".txt";
-  {
-    std::ofstream file(path);
-    file << "orient 0 0 1 0 0 1\nincircle 1 2\n";
+  const NamedFileCase cases[] = {
+    {"a bad line", "", "orient 0 0 1 0 0 1\nincircle 1 2\n", "", "1 filter\n",
+     ":2: incircle takes 8 numbers, got 2"},
+    {"a number underflowing to zero", "", "orient 0 0 1 0 0 1\norient 0 0 1 0 0 1e-400\n", "",
+     "1 filter\n", ":2: number out of range: '1e-400'"},
+    {"a missing file", "", nullptr, "", "", ": cannot open: No such file or directory"},
+    // Refused for root too, unlike a file without read permission.
+    {"a path through a file", "", "orient 0 0 1 0 0 1\n", "/queries", "",
+     "/queries: cannot open: Not a directory"},
+#if NUXEXP_DEMO_HAVE_PNG
+    {"the picture's file", "picture ", "", "/out.png", "",
+     "/out.png: cannot open for writing: Not a directory"},
+#endif
+  };
+  int index = 0;
+  for (const NamedFileCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ::testing::TempDir() + "nuxexp_demo_named_" +
+                             std::to_string(getpid()) + "_" + std::to_string(index++) + ".txt";
+    std::remove(path.c_str());
+    if (c.content != nullptr) std::ofstream(path) << c.content;
+    const DemoRun run = RunDemo("", c.command + path + c.suffix);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, "nuxexp-predicates: " + path + c.errAfterPath + "\n");
   }
-  const DemoRun run = RunDemo("", path);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "1 filter\n");
-  EXPECT_NE(run.err.find(path + ":2: incircle takes 8 numbers, got 2"), std::string::npos)
-      << run.err;
-  EXPECT_EQ(RunDemo("", path + ".missing").status, 2);
 }
 
 TEST(DemoProgram, BuiltInWorkloadHasNoDisagreements) {
