@@ -1,5 +1,5 @@
 /// @file
-/// Export markings of the NUXExpIntervalArithmetic library, and the switch
+/// @brief Export markings of the NUXExpIntervalArithmetic library, and the switch
 /// between its two forms.
 ///
 /// Compiled (the default): the classes NUXExpInterval and NUXExpRounding

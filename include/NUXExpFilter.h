@@ -1,5 +1,5 @@
 /// @file
-/// The certain sign of a formula over doubles, at nearly the cost of the
+/// @brief The certain sign of a formula over doubles, at nearly the cost of the
 /// formula in plain double: the filter in front of an exact predicate.
 #ifndef NUXEXP_FILTER_H_
 #define NUXEXP_FILTER_H_
@@ -125,15 +125,17 @@ using NumbersOf = std::tuple<decltype(NumberOf<Number>(std::declval<const Argume
 
 }  // namespace NUXExpFilterDetail
 
-/// The certain sign of a formula over doubles, at nearly the cost of the
-/// formula in plain double: the filter in front of an exact predicate.
+/// @brief The certain sign of a formula over doubles, at nearly the cost of
+/// the formula in plain double: the filter in front of an exact predicate.
 ///
 ///     NUXExpSign_t s = NUXExpFilter::Sign(
 ///         [](auto ax, auto ay, auto bx, auto by, auto cx, auto cy) {
 ///           return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 ///         },
 ///         ax, ay, bx, by, cx, cy);
-///     if (s == NUXExpUndetermined) { /* decide exactly */ }
+///     if (s == NUXExpUndetermined) {
+///       // decide exactly
+///     }
 ///
 /// The formula is a generic callable (a lambda with auto parameters), called
 /// with one number per argument, and it returns the number type it is given.

@@ -1,5 +1,5 @@
 /// @file
-/// A closed interval of doubles with directed-rounding arithmetic, for
+/// @brief A closed interval of doubles with directed-rounding arithmetic, for
 /// filtered geometric predicates: the class, its sign, the binary operators
 /// and the exact functions Abs, Min, Max and Hull.
 #ifndef NUXEXP_INTERVAL_H_
@@ -25,7 +25,7 @@ enum NUXExpSign_t : std::int32_t {
 
 NUXEXP_BEGIN_NAMESPACE
 
-/// A closed interval [lower, upper] of doubles with directed-rounding
+/// @brief A closed interval [lower, upper] of doubles with directed-rounding
 /// arithmetic, for filtered geometric predicates.
 ///
 /// Each compound operator rounds its new lower bound toward minus infinity and
@@ -40,7 +40,9 @@ NUXEXP_BEGIN_NAMESPACE
 ///     t -= u;
 ///     s -= v;
 ///     t *= s;                      // encloses (a - b) * (c - d)
-///     if (t.Sign() == NUXExpUndetermined) { /* decide exactly */ }
+///     if (t.Sign() == NUXExpUndetermined) {
+///       // decide exactly
+///     }
 ///
 /// Nothing is validated: reversed intervals (lower above upper), infinities and
 /// NaN run through the same formulas and give what IEEE arithmetic gives.
@@ -145,7 +147,6 @@ class NUXEXP_API NUXExpInterval {
   ///     -NUXExpInterval(1, 2)   // [-2, -1]
   NUXExpInterval operator-() const;
 
-  ///@{
   /// Compound operators: each switches the calling thread to round toward
   /// minus infinity (writing the control state only if another mode is in
   /// force), computes both new bounds from the entry values of both operands
@@ -156,8 +157,12 @@ class NUXEXP_API NUXExpInterval {
   ///     NUXExpInterval(0.1) += NUXExpInterval(0.2)
   ///         // [0.3, 0.30000000000000004]
   NUXExpInterval& operator+=(const NUXExpInterval& y);
+  /// The difference, under the same switch as the sum (see +=): each new
+  /// bound rounded outward, the lower down and the upper up; the mode is
+  /// left at MinusInfinityMode.
+  ///
+  ///     NUXExpInterval(1) -= NUXExpInterval(0.1)   // [0.8999999999999999, 0.9]
   NUXExpInterval& operator-=(const NUXExpInterval& y);
-  ///@}
   /// The bounds of the sign table: the two products that the signs of both
   /// operands pick (nonnegative: lower >= 0; else nonpositive: upper <= 0;
   /// else straddling), or, when both straddle zero, the least and greatest of

@@ -1,11 +1,13 @@
 /// @file
-/// Square and Sqrt of NUXExpInterval. They round, and are compiled inline in
-/// your code in both forms of the library (the shared library exports nothing
-/// more), under the same barriers as the operators, so that your compiler's
-/// flags cannot bend them. They need g++ or clang, as the header-only form
-/// does. Like the compound operators, each makes rounding toward minus
-/// infinity the mode in force (writing the control state only if another mode
-/// is in force) and leaves it there; hold an NUXExpRounding guard.
+/// @brief Square and Sqrt of NUXExpInterval.
+///
+/// They round, and are compiled inline in your code in both forms of the
+/// library (the shared library exports nothing more), under the same
+/// barriers as the operators, so that your compiler's flags cannot bend
+/// them. They need g++ or clang, as the header-only form does. Like the
+/// compound operators, each makes rounding toward minus infinity the mode
+/// in force (writing the control state only if another mode is in force)
+/// and leaves it there; hold an NUXExpRounding guard.
 ///
 ///     Square(NUXExpInterval(-1, 2))   // [0, 4], where the product gives [-2, 4]
 ///     Sqrt(NUXExpInterval(2))         // [1.4142135623730949, 1.4142135623730951]

@@ -1,5 +1,5 @@
 /// @file
-/// Stream output of NUXExpInterval, in a header of its own so that
+/// @brief Stream output of NUXExpInterval, in a header of its own so that
 /// NUXExpInterval.h needs no `<ostream>`.
 #ifndef NUXEXP_INTERVAL_STREAM_H_
 #define NUXEXP_INTERVAL_STREAM_H_

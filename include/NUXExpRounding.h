@@ -1,5 +1,5 @@
 /// @file
-/// Rounding direction of the calling thread: read it, switch it lazily, put it
+/// @brief Rounding direction of the calling thread: read it, switch it lazily, put it
 /// back when a scope ends, and report when it is not the one a predicate needs.
 #ifndef NUXEXP_ROUNDING_H_
 #define NUXEXP_ROUNDING_H_
@@ -10,7 +10,7 @@
 
 NUXEXP_BEGIN_NAMESPACE
 
-/// The guard of the calling thread's rounding direction, and its setters and
+/// @brief The guard of the calling thread's rounding direction, and its setters and
 /// checks.
 ///
 /// The rounding direction is per-thread processor state. Every member acts on
