@@ -2,7 +2,9 @@
 // any number type with the arithmetic operators, a double on their right,
 // and construction from a double: double (plain floating point),
 // NUXExpInterval (the filter) and mpq_class (the exact stage) all compute
-// the very same expression.
+// the very same expression. Each returns Number, never auto: GMP's
+// operators return expressions that refer to their operands, and an auto
+// result would refer to the parameters after they are gone.
 //
 //   Orient2dDeterminant<double>({0, 0}, {1, 0}, {0, 1})   // 1.0
 #ifndef NUXEXP_EXAMPLES_DETERMINANTS_H_
