@@ -315,7 +315,9 @@ class SubnormalsKept {
   SubnormalsKept& operator=(const SubnormalsKept&) = delete;
 
  private:
+#if defined(NUXEXP_INTERNAL_KEEPS_CONTROL_BITS)
   std::uint64_t _SetAside = 0;
+#endif
 };
 
 // The filter's second pass in one read and one write of MXCSR each way,
