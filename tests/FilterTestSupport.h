@@ -204,20 +204,38 @@ bool AllFinite(const std::array<Argument, count>& arguments) {
 }
 
 // In decimal, digit by digit (C++ division truncates, so the most negative
-// value works too).
+// value works too); a 128-bit one in hexadecimal, by shifts: its division
+// is a call to the compiler's runtime, whose unsigned modulo WebAssembly's
+// cannot link (it needs a stack protector that wasi-libc does not define).
 template <typename Integer>
 std::string Decimal(Integer value) {
   std::string text;
-  Integer rest = value;
-  do {
-    const int digit = static_cast<int>(rest % 10);
-    text.insert(text.begin(), static_cast<char>('0' + (digit < 0 ? -digit : digit)));
-    rest /= 10;
-  } while (rest != 0);
-  if constexpr (std::numeric_limits<Integer>::is_signed) {
-    if (value < 0) text.insert(text.begin(), '-');
+#if defined(__SIZEOF_INT128__)
+  if constexpr (std::numeric_limits<Integer>::digits > 64) {
+    bool negative = false;
+    if constexpr (std::numeric_limits<Integer>::is_signed) negative = value < 0;
+    __extension__ typedef unsigned __int128 Magnitude;
+    auto magnitude = static_cast<Magnitude>(value);
+    if (negative) magnitude = ~magnitude + 1;
+    do {
+      text.insert(text.begin(), "0123456789abcdef"[static_cast<int>(magnitude & 15)]);
+      magnitude >>= 4;
+    } while (magnitude != 0);
+    return (negative ? "-0x" : "0x") + text;
+  } else
+#endif
+  {
+    Integer rest = value;
+    do {
+      const int digit = static_cast<int>(rest % 10);
+      text.insert(text.begin(), static_cast<char>('0' + (digit < 0 ? -digit : digit)));
+      rest /= 10;
+    } while (rest != 0);
+    if constexpr (std::numeric_limits<Integer>::is_signed) {
+      if (value < 0) text.insert(text.begin(), '-');
+    }
+    return text;
   }
-  return text;
 }
 
 // Doubles in hexadecimal, floats the same with an f, integers in decimal.
