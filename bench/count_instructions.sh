@@ -44,6 +44,18 @@ def fast_path(instructions):
             return instructions[:index + 1]
     return instructions
 
+def followed(body):
+    """Where the compiler made the function a jump to a copy of its own,
+    after loading an argument or none (clang leaves the flattened first
+    pass a function of its own, reached by lea and jmp), the instructions
+    before the jump and the path of that copy."""
+    code = [(m, a) for m, a in body if not m.startswith("nop")]
+    if code and len(code) <= 3 and code[-1][0] == "jmp":
+        target = re.search(r"<(.*)>", code[-1][1])
+        if target and target.group(1) in functions:
+            return code[:-1] + fast_path(functions[target.group(1)])
+    return body
+
 arithmetic = re.compile(r"^v?(add|sub|mul|div|min|max|sqrt)[sp]d$")
 shuffles = re.compile(r"^v?(unpck[lh]p[sd]|shufp[sd]|movddup|pshufd|punpck\w+|movhlps|movlhps|"
                       r"perm\w+|blendv?p[sd]|xorp[sd]|andn?p[sd]|orp[sd]|pxor|pandn?|por)$")
@@ -68,13 +80,7 @@ for predicate in predicates:
         found = [n for n in functions if n.startswith(prefix) and "[clone" not in n]
         if not found:
             continue
-        body = fast_path(functions[found[0]])
-        # Where the compiler made the function a jump to its own copy of the
-        # predicate, that copy is the path.
-        if len(body) <= 2 and body[0][0] == "jmp":
-            target = re.search(r"<(.*)>", body[0][1])
-            if target and target.group(1) in functions:
-                body = fast_path(functions[target.group(1)])
+        body = followed(fast_path(functions[found[0]]))
         counts = [sum(1 for m, a in body if test(m, a)) for _, test in columns]
         label = predicate.split("::")[-1].removesuffix("Determinant")
         print(f"| {label} | {form} | " + " | ".join(str(c) for c in counts) + " |")
@@ -97,7 +103,7 @@ for formula in ("kOrient2d", "kInCircle", "kOrient3d", "kInSphere"):
         found = [n for n in functions if n.startswith(prefix) and "[clone" not in n]
         if not found:
             continue
-        body = fast_path(functions[found[0]])
+        body = followed(fast_path(functions[found[0]]))
         counts = [sum(1 for m, a in body if test(m, a)) for _, test in columns]
         label = formula.removeprefix("k")
         print(f"| {label} | {form} | " + " | ".join(str(c) for c in counts) + " |")
