@@ -805,14 +805,13 @@ enum class Judge { kFlags, kTraps };
 // underflow where the formula's own values underflow on plain doubles (a
 // tiny product that the first pass forms as the caller's formula does).
 // Where the operators round by a field of their own (AVX-512's embedded
-// rounding) they raise no flag at all, and the operator form's flags say
-// nothing of the formula; there Sign's flags come from its first pass
-// alone, in plain arithmetic, and may be those of the formula on plain
-// doubles, no more.
+// rounding, RISC-V's rounding field in each instruction), the operator
+// form's flags are not the formula's: AVX-512's raise none at all. There
+// Sign may raise, besides the operator form's, those of its first pass,
+// plain arithmetic: the formula's on plain doubles.
 int AllowedFlags(int operatorForm, int plain) {
 #if defined(NUXEXP_INTERNAL_STATIC_ROUNDING)
-  static_cast<void>(operatorForm);
-  return plain;
+  return operatorForm | plain;
 #else
   return operatorForm | (plain & FE_UNDERFLOW);
 #endif

@@ -266,7 +266,14 @@ struct PlainDouble {
 };
 inline PlainDouble operator+(PlainDouble a, PlainDouble b) { return a.value + b.value; }
 inline PlainDouble operator-(PlainDouble a, PlainDouble b) { return a.value - b.value; }
-inline PlainDouble operator*(PlainDouble a, PlainDouble b) { return a.value * b.value; }
+// Each product stored before it is used: a compiler that contracts a * b + c
+// into one fused operation (GCC does where the target has one, as RISC-V
+// and aarch64 do) would round the product away, and with it the underflow
+// of a tiny product that the formula computes.
+inline PlainDouble operator*(PlainDouble a, PlainDouble b) {
+  volatile double product = a.value * b.value;
+  return product;
+}
 inline PlainDouble operator/(PlainDouble a, PlainDouble b) { return a.value / b.value; }
 inline PlainDouble operator-(PlainDouble a) { return -a.value; }
 inline PlainDouble Square(PlainDouble a) { return a.value * a.value; }
