@@ -13,16 +13,21 @@ if [[ ! -d ${WINEPREFIX} ]]; then
   flock -u 9
 fi
 # A program that connects while the idle server is shutting down fails at
-# once with "recvmsg: Connection reset by peer", before it has run: it is
-# started once more. Any other outcome is the program's own.
+# once with "recvmsg: Connection reset by peer", before it has run; under
+# many concurrent starts Wine can also fail before the program writes a
+# byte. Either way it is started once more. Any other outcome is the
+# program's own.
 errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
+output=$(mktemp)
+trap 'rm -f "$errors" "$output"' EXIT
 for attempt in 1 2; do
   status=0
-  wine "$@" 2>"$errors" || status=$?
-  if ((status != 0 && attempt == 1)) && grep -q "recvmsg: Connection reset by peer" "$errors"; then
+  wine "$@" >"$output" 2>"$errors" || status=$?
+  if ((status != 0 && attempt == 1)) &&
+    { grep -q "recvmsg: Connection reset by peer" "$errors" || [[ ! -s $output ]]; }; then
     continue
   fi
+  cat "$output"
   cat "$errors" >&2
   exit "$status"
 done
