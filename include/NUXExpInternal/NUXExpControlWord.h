@@ -87,15 +87,25 @@ inline void NoteControlWrite() {}
 // No subnormal is involved, so flush-to-zero and denormals-are-zero do not
 // change the answer. Like almost every interval operation, it raises the
 // inexact status flag; nothing else changes.
+// The hardware's own: its additions, whatever back end the library rounds
+// by (the mode-free back end's AddAtRunTime rounds in the library's field).
+inline unsigned int HardwareRoundingFieldByArithmetic() {
+  double one = 1.0, minusOne = -1.0, tiny = 0x3p-54, alsoTiny = 0x3p-54;
+  HideFromOptimizer(one, minusOne, tiny, alsoTiny);
+  double above = Plainly<Operation::kAdd>(one, tiny);
+  double below = Plainly<Operation::kSubtract>(minusOne, alsoTiny);
+  HideFromOptimizer(above, below);
+  const bool roundsUp = above > 1.0, roundsDown = below < -1.0;
+  if (roundsUp) return roundsDown ? _RC_NEAR : _RC_UP;
+  return roundsDown ? _RC_DOWN : _RC_CHOP;
+}
+
 inline unsigned int RoundingFieldByArithmetic() {
 #if defined(NUXEXP_SOFT_ROUNDING)
   // The arithmetic rounds as the library's own field says.
   return ThreadRoundingDirection() << 8;
 #else
-  const bool roundsUp = AddAtRunTime(1.0, 0x3p-54) > 1.0;
-  const bool roundsDown = SubtractAtRunTime(-1.0, 0x3p-54) < -1.0;
-  if (roundsUp) return roundsDown ? _RC_NEAR : _RC_UP;
-  return roundsDown ? _RC_DOWN : _RC_CHOP;
+  return HardwareRoundingFieldByArithmetic();
 #endif
 }
 
@@ -214,15 +224,9 @@ __attribute__((noinline, cold)) inline void SwitchToMinusInfinity() {
 // hardware to nearest for itself). Each time the library's field is made
 // downward, a debug build asks the hardware, by the two additions of the
 // table above, and stops with a message where it does not round to
-// nearest; a release build pays nothing. (The hardware's own additions:
-// this back end's AddAtRunTime rounds in the library's field.)
+// nearest; a release build pays nothing.
 __attribute__((noinline, cold)) inline void RequireHardwareRoundingToNearest() {
-  double one = 1.0, minusOne = -1.0, tiny = 0x3p-54, alsoTiny = 0x3p-54;
-  HideFromOptimizer(one, minusOne, tiny, alsoTiny);
-  double above = Plainly<Operation::kAdd>(one, tiny);
-  double below = Plainly<Operation::kSubtract>(minusOne, alsoTiny);
-  HideFromOptimizer(above, below);
-  if (above > 1.0 && below < -1.0) return;
+  if (HardwareRoundingFieldByArithmetic() == _RC_NEAR) return;
   std::fputs(
       "NUXExpIntervalArithmetic: the mode-free back end needs the hardware to round to "
       "nearest\n",
