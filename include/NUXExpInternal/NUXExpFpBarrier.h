@@ -328,8 +328,10 @@ inline bool AnyOutsideModerate(BoundPair a, BoundPair b) {
 
 NUXEXP_END_NAMESPACE
 
-// The mode-free back end's arithmetic, where the build selects it: it uses
-// the barriers above, and the primitives below round through it.
+// The error-free transformations, on the barriers above; and the mode-free
+// back end's arithmetic, where the build selects it: it uses both, and the
+// primitives below round through it.
+#include "NUXExpErrorFreeTransformations.h"
 #include "NUXExpModeFreeArithmetic.h"
 
 NUXEXP_BEGIN_NAMESPACE

@@ -44,10 +44,6 @@
 
 #include "NUXExpStaticRounding.h"
 
-#if defined(__FMA__) && defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #if defined(NUXEXP_HEADER_ONLY)
 // The mode-free back end's field, one per thread (see
 // ThreadRoundingDirection below).
@@ -101,11 +97,9 @@ namespace NUXExpModeFree {
 
 enum Direction : unsigned int { kToNearest = 0, kDownward = 1, kUpward = 2, kTowardZero = 3 };
 
-template <typename Value>
-Value Hidden(Value value) {
-  HideFromOptimizer(value);
-  return value;
-}
+// Dekker's split and product, the fused multiply-add and the barrier on
+// every intermediate value: shared with the exact stage's expansions.
+using namespace NUXExpErrorFree;
 
 constexpr std::uint64_t kMaxFiniteBits = 0x7FEFFFFFFFFFFFFFu;
 
@@ -157,63 +151,6 @@ inline double Unscaled(double x, int exponent) {
     exponent += 1000;
   }
   return Hidden(magnitude * DoubleOf(static_cast<std::uint64_t>(1023 - exponent) << 52));
-}
-
-// Dekker's split of a double of magnitude below 2^996 into two halves of 26
-// bits or fewer, exactly: a = high + low. On a double, or lane by lane on a
-// pair.
-template <typename Value>
-struct Halves {
-  Value high, low;
-};
-
-template <typename Value>
-NUXEXP_MODE_FREE_INLINE Halves<Value> Split(Value a) {
-  const Value c = Hidden(Hidden(0x1p27 + 1) * a);
-  const Value high = Hidden(c - Hidden(c - a));
-  return {high, Hidden(a - high)};
-}
-
-// The exact error a * b - p of p = nearest(a * b), for a and b scaled into
-// [1, 4] or both moderate (below). That error is a double, so where the
-// target fuses a multiply-add in hardware one instruction gives it exactly.
-// Only an instruction will do: without one, fma is a library call, far
-// slower than Dekker's product, which is used there, and whose every step
-// is exact.
-#if defined(__FP_FAST_FMA) || defined(__FMA__) || defined(__ARM_FEATURE_FMA)
-#define NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD
-#endif
-
-// On a double, or lane by lane on a pair (one packed instruction).
-NUXEXP_MODE_FREE_INLINE double FusedMultiplyAdd(double a, double b, double c) {
-  return __builtin_fma(a, b, c);
-}
-
-NUXEXP_MODE_FREE_INLINE BoundPair FusedMultiplyAdd(BoundPair a, BoundPair b, BoundPair c) {
-#if defined(__FMA__) && defined(__x86_64__)
-  // Named: inlined into the product, GCC leaves the lanes' two scalar
-  // instructions unpaired, with their unpacking and packing around them.
-  return _mm_fmadd_pd(a, b, c);
-#else
-  return BoundPair{__builtin_fma(a[0], b[0], c[0]), __builtin_fma(a[1], b[1], c[1])};
-#endif
-}
-
-template <typename Value>
-NUXEXP_MODE_FREE_INLINE Value ProductErrorOfHalves(Halves<Value> x, Halves<Value> y, Value p) {
-  Value e = Hidden(Hidden(x.high * y.high) - p);
-  e = Hidden(e + Hidden(x.high * y.low));
-  e = Hidden(e + Hidden(x.low * y.high));
-  return Hidden(e + Hidden(x.low * y.low));
-}
-
-template <typename Value>
-NUXEXP_MODE_FREE_INLINE Value ProductError(Value a, Value b, Value p) {
-#if defined(NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD)
-  return Hidden(FusedMultiplyAdd(a, b, -p));
-#else
-  return ProductErrorOfHalves(Split(a), Split(b), p);
-#endif
 }
 
 // c - a * b with its exact sign, where c lies within a factor of 2 of
