@@ -13,6 +13,11 @@
 //    form's answer;
 //  - exactly degenerate points on a small integer grid, about the origin or
 //    in a box far from it, give Zero;
+//  - NUXExpExact::Sign, the exact stage behind the filter, gives the exact
+//    sign, never a wrong one, and never Undetermined where the arguments
+//    lie well inside its range (on integers, always); where the filter is
+//    certain it agrees, and with an infinite or NaN argument, / or Sqrt it
+//    gives the filter's answer;
 //  - afterwards the caller's control state is as it was, bit for bit;
 //  - on formulas whose constants or degree take its own arithmetic towards
 //    underflow and overflow, no status flag beyond the operator form's,
@@ -22,8 +27,10 @@
 // differential must find wrong signs: with 2^-60 per operation instead of
 // 2^-52 (NUXEXP_TEST_FILTER_ERROR_PER_OPERATION), and with the error of a
 // chain's first sum taken away, its rounded magnitude alone
-// (NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS). Those builds run only the test
-// that says so.
+// (NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS); and with the expansions' sums
+// keeping no error term (NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS), the
+// exact stage must be caught giving wrong signs. Those builds run only the
+// test that says so.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -177,13 +184,22 @@ Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator 
       Enter(state);
       const CallerState before = ReadCallerState();
       const NUXExpSign_t got = FilterSign(formula, HiddenArguments(arguments));
+      const CallerState afterFilter = ReadCallerState();
+      const NUXExpSign_t exactStage = ExactStageSign(formula, HiddenArguments(arguments));
       const CallerState after = ReadCallerState();
       Leave();
       const char* problem = nullptr;
-      if (!(after == before)) {
+      if (!(afterFilter == before) || !(after == before)) {
         problem = "the control state changed";
       } else if (!finite || pass == Pass::kSecondOnly) {
         if (got != operatorForm) problem = "not the operator form's answer";
+        if (exactStage != got) problem = "the exact stage: not the filter's answer";
+      } else if (exactKnown && IsCertain(exactStage) && exactStage != exact) {
+        problem = "WRONG: the exact stage: not the exact sign";
+      } else if (IsCertain(got) && exactStage != got) {
+        problem = "the exact stage: not the filter's certain answer";
+      } else if (!IsCertain(exactStage) && WellInsideExactRange(arguments)) {
+        problem = "the exact stage: Undetermined well inside its range";
       } else if (exactKnown && IsCertain(got) && got != exact) {
         problem = "WRONG: not the exact sign";
       } else if (IsCertain(operatorForm) && got != operatorForm) {
@@ -199,8 +215,9 @@ Tally RunFormula(const char* name, const Formula& formula, Kind kind, Generator 
       std::snprintf(line, sizeof line, ": %s from %s: got %s, operator form %s, exact %s", problem,
                     StateName(state).c_str(), SignName(got), SignName(operatorForm),
                     exactKnown ? SignName(exact) : "unknown");
+      const std::string stage = std::string(", exact stage ") + SignName(exactStage);
       tally.Note(std::string(name) + " [" + GeneratorName(generator) + "] " + Describe(arguments) +
-                 line);
+                 line + stage);
     }
   }
   Leave();
@@ -273,8 +290,9 @@ class FilterTest : public RoundingModeTest {
   }
 };
 
-#if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION) || \
-    defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
+#if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION) ||  \
+    defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS) || \
+    defined(NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS)
 #define NUXEXP_TEST_FILTER_WEAKENED 1
 #endif
 
@@ -471,11 +489,19 @@ void ExpectIntegersTakenExactly(const char* name, const Formula& formula, Kind k
         Enter(state);
         const CallerState before = ReadCallerState();
         const NUXExpSign_t got = FilterSign(formula, HiddenArguments(arguments));
+        const CallerState afterFilter = ReadCallerState();
+        const NUXExpSign_t exactStage = ExactStageSign(formula, HiddenArguments(arguments));
         const CallerState after = ReadCallerState();
         Leave();
         const char* problem = nullptr;
-        if (!(after == before)) {
+        if (!(afterFilter == before) || !(after == before)) {
           problem = "the control state changed";
+        } else if (!IsCertain(exactStage)) {
+          problem = "the exact stage: Undetermined on integers";
+        } else if (exact != 2 && exactStage != exact) {
+          problem = "WRONG: the exact stage: not the exact sign";
+        } else if (IsCertain(got) && exactStage != got) {
+          problem = "the exact stage: not the filter's certain answer";
         } else if (exact != 2 && IsCertain(got) && got != exact) {
           problem = "WRONG: not the exact sign";
         } else if (IsCertain(operatorForm) && got != operatorForm) {
@@ -486,7 +512,8 @@ void ExpectIntegersTakenExactly(const char* name, const Formula& formula, Kind k
         if (problem == nullptr) continue;
         tally.Note(what + ": " + problem + " from " + StateName(state) + ": got " + SignName(got) +
                    ", operator form " + SignName(operatorForm) + ", exact " +
-                   (exact == 2 ? "unknown" : SignName(exact)));
+                   (exact == 2 ? "unknown" : SignName(exact)) + ", exact stage " +
+                   SignName(exactStage));
       }
     }
   }
@@ -1000,7 +1027,9 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FilterFlagsTest,
 // the sums' rounding is left to be misjudged, which the skew lattices
 // reach. With the first sums' error taken away instead, the formulas whose
 // first sums round and nearly cancel (a shifted orient2d's, in the boxes
-// too) are misjudged: there every formula is judged.
+// too) are misjudged: there every formula is judged. With the expansions'
+// sums keeping no error term, the exact stage is wrong wherever the filter
+// leaves it a sum that rounds: the predicates' hard inputs show it.
 #if defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
 int WeakenedFormulaCount() { return static_cast<int>(FormulaCases().size()); }
 // Those cancellations are few in the boxes: 2048 inputs per class find some

@@ -17,11 +17,13 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "DifferentialSupport.h"
+#include "NUXExpExact.h"
 #include "NUXExpFilter.h"
 
 #if defined(NUXEXP_FILTER_EXACT_ORACLE)
@@ -163,16 +165,38 @@ inline const char* SignName(int sign) {
 inline bool IsCertain(int sign) { return sign != NUXExpUndetermined; }
 
 // The arguments of a case are an array of one type: doubles, floats or
-// integers, each passed as it is.
-template <typename Formula, typename Argument, std::size_t count, std::size_t... indices>
-NUXExpSign_t FilterSignOf(const Formula& formula, const std::array<Argument, count>& a,
-                          std::index_sequence<indices...>) {
-  return NUXExpFilter::Sign(formula, a[indices]...);
+// integers, each passed as it is, to NUXExpFilter::Sign or to the exact
+// stage behind it, NUXExpExact::Sign.
+template <typename Stage, typename Argument, std::size_t count, typename Formula>
+NUXExpSign_t SignOfStage(const Formula& formula, const std::array<Argument, count>& arguments) {
+  return std::apply([&](const auto&... a) { return Stage::Sign(formula, a...); }, arguments);
 }
 
 template <typename Argument, std::size_t count, typename Formula>
 NUXExpSign_t FilterSign(const Formula& formula, const std::array<Argument, count>& arguments) {
-  return FilterSignOf(formula, arguments, std::make_index_sequence<count>());
+  return SignOfStage<NUXExpFilter>(formula, arguments);
+}
+
+template <typename Argument, std::size_t count, typename Formula>
+NUXExpSign_t ExactStageSign(const Formula& formula, const std::array<Argument, count>& arguments) {
+  return SignOfStage<NUXExpExact>(formula, arguments);
+}
+
+// Whether the arguments lie well inside the exact stage's range for the
+// formulas here (degree 5 at most, a few terms): every nonzero one of
+// magnitude in [2^-120, 2^120), so that its lowest set bit is at 2^-172 or
+// above. There NUXExpExact::Sign must give the exact sign, never
+// Undetermined.
+template <typename Argument, std::size_t count>
+bool WellInsideExactRange(const std::array<Argument, count>& arguments) {
+  return std::all_of(arguments.begin(), arguments.end(), [](Argument x) {
+    if constexpr (std::is_floating_point_v<Argument>) {
+      const double magnitude = std::fabs(static_cast<double>(x));
+      return magnitude == 0 || (magnitude >= 0x1p-120 && magnitude < 0x1p120);
+    } else {
+      return true;  // integers of 128 bits at most
+    }
+  });
 }
 
 // The operator form: the formula on NUXExpInterval under a guard, in the

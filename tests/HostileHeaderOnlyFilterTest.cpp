@@ -6,7 +6,8 @@
 // exists for the target; the operator form's answer wherever that is
 // certain and wherever an argument is infinite or NaN; the same answer as
 // the filter compiled with the suite's own flags; and the caller's control
-// state as it was.
+// state as it was. NUXExpExact::Sign compiled there too: never a wrong
+// sign, and the same answer as compiled with the suite's own flags.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -28,19 +29,20 @@ const char* const kNames[nuxexp_hostile::kFilterFormulaCount] = {"Orient2d", "In
 // The same formula's answers in this, the ordinary build: the filter, the
 // operator form and the exact sign (2 where the oracle cannot tell).
 struct Reference {
-  int filter, operatorForm, exact;
+  int filter, operatorForm, exact, exactStage;
 };
 
 template <std::size_t count, typename Formula>
 Reference ReferenceOf(const Formula& formula, const Coordinates& c, const EntryState& state) {
   std::array<double, count> a{};
   for (std::size_t i = 0; i < count; ++i) a[i] = c[i];
-  Reference reference{0, OperatorFormSign(formula, a), 2};
+  Reference reference{0, OperatorFormSign(formula, a), 2, 0};
 #if defined(NUXEXP_FILTER_EXACT_ORACLE)
   if (AllFinite(a)) reference.exact = ExactSign(formula, a);
 #endif
   Enter(state);
   reference.filter = FilterSign(formula, a);
+  reference.exactStage = ExactStageSign(formula, a);
   Leave();
   return reference;
 }
@@ -102,6 +104,11 @@ TEST_P(HostileHeaderOnlyFilter, DecidesAsTheContractSaysOnHardInputs) {
         } else if (reference.exact != 2 && IsCertain(hostile.sign) &&
                    hostile.sign != reference.exact) {
           problem = "WRONG: not the exact sign";
+        } else if (reference.exact != 2 && IsCertain(hostile.exactStage) &&
+                   hostile.exactStage != reference.exact) {
+          problem = "WRONG: the exact stage: not the exact sign";
+        } else if (hostile.exactStage != reference.exactStage) {
+          problem = "the exact stage: not the ordinary build's answer";
         }
         if (problem == nullptr) continue;
         ++failures;
@@ -114,7 +121,9 @@ TEST_P(HostileHeaderOnlyFilter, DecidesAsTheContractSaysOnHardInputs) {
                       << FlushName(state.flush) << ": " << problem << "; header-only "
                       << SignName(hostile.sign) << ", ordinary build " << SignName(reference.filter)
                       << ", operator form " << SignName(reference.operatorForm) << ", exact "
-                      << (reference.exact == 2 ? "unknown" : SignName(reference.exact));
+                      << (reference.exact == 2 ? "unknown" : SignName(reference.exact))
+                      << ", exact stage header-only " << SignName(hostile.exactStage)
+                      << ", ordinary build " << SignName(reference.exactStage);
       }
     }
   }
@@ -132,6 +141,11 @@ TEST_F(HostileHeaderOnlyFilter, HandMadeTrapsAreNeverDecidedWrongly) {
       EXPECT_TRUE(hostile.sign == trap.exact || hostile.sign == NUXExpUndetermined)
           << trap.what << " from " << ModeName(state.mode) << ", " << FlushName(state.flush)
           << ": got " << SignName(hostile.sign) << ", exact " << SignName(trap.exact);
+      // Beyond the exact stage's range (products below 2^-968, results
+      // beyond 2^995): certain only where a stage decides.
+      EXPECT_TRUE(hostile.exactStage == trap.exact || hostile.exactStage == NUXExpUndetermined)
+          << trap.what << " from " << ModeName(state.mode) << ", " << FlushName(state.flush)
+          << ": the exact stage gives " << SignName(hostile.exactStage);
     }
   }
 }

@@ -36,10 +36,12 @@ Outcome OperateHeaderOnly(char operation, Bounds x, Bounds y, int entryMode);
 // 3 insphere, 4 the four products, at kFilterArgumentCounts[formula]
 // coordinates, entered in `entryMode` as OperateHeaderOnly is. Beside the
 // sign, the rounding field that the header-only copy sees before and after
-// the call (0x000 nearest, 0x100 down, 0x200 up, 0x300 toward zero).
+// the call (0x000 nearest, 0x100 down, 0x200 up, 0x300 toward zero); and
+// NUXExpExact::Sign of the same, compiled so too, called after it.
 struct FilterOutcome {
   int sign;
   unsigned int fieldBefore, fieldAfter;
+  int exactStage;
 };
 FilterOutcome FilterSignHeaderOnly(int formula, const double* arguments, int entryMode);
 

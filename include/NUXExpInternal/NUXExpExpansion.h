@@ -92,6 +92,15 @@ inline double LowestBit(double x) {
   return Hidden(DoubleOf(bits) - DoubleOf(bits - (significand & (~significand + 1))));
 }
 
+// A test seam: built with NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS, a sum
+// drops its error terms, and the differential must catch the exact stage
+// giving wrong signs.
+#if defined(NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS)
+inline constexpr bool kSumKeepsErrors = false;
+#else
+inline constexpr bool kSumKeepsErrors = true;
+#endif
+
 // h = e + f (lengths m and n, either may be 0): FastExpansionSum with zero
 // elimination. The components are taken in increasing order of magnitude
 // from both; the first two meet in FastTwoSum (the larger first), every
@@ -109,11 +118,11 @@ inline int SumOf(const double* e, int m, const double* f, int n, double* h) {
   };
   double q = next();
   const WithError first = FastTwoSum(next(), q);
-  if (!IsZero(first.error)) h[count++] = first.error;
+  if (kSumKeepsErrors && !IsZero(first.error)) h[count++] = first.error;
   q = first.value;
   while (i + j < m + n) {
     const WithError sum = TwoSum(q, next());
-    if (!IsZero(sum.error)) h[count++] = sum.error;
+    if (kSumKeepsErrors && !IsZero(sum.error)) h[count++] = sum.error;
     q = sum.value;
   }
   if (!IsZero(q)) h[count++] = q;
