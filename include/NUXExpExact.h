@@ -96,6 +96,12 @@ class NUXExpExact {
                                                               Arguments... arguments) {
     using namespace NUXExpFilterDetail;
     const NUXExpNearestState state;
+    {
+      NumbersOf<NUXExpDoubleDouble, Arguments...> numbers{
+          NumberOf<NUXExpDoubleDouble>(arguments)...};
+      const NUXExpSign_t sign = formula(std::get<indices>(numbers)...).Sign();
+      if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
+    }
     NumbersOf<NUXExpExpansion, Arguments...> numbers{NumberOf<NUXExpExpansion>(arguments)...};
     return formula(std::get<indices>(numbers)...).Sign();
   }

@@ -28,8 +28,10 @@
 // 2^-52 (NUXEXP_TEST_FILTER_ERROR_PER_OPERATION), and with the error of a
 // chain's first sum taken away, its rounded magnitude alone
 // (NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS); and with the expansions' sums
-// keeping no error term (NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS), the
-// exact stage must be caught giving wrong signs. Those builds run only the
+// keeping no error term (NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS), or its
+// double-doubles' bound leaving out their own roundings
+// (NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING), the exact stage must be
+// caught giving wrong signs. Those builds run only the
 // test that says so.
 #include <gtest/gtest.h>
 
@@ -290,9 +292,10 @@ class FilterTest : public RoundingModeTest {
   }
 };
 
-#if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION) ||  \
-    defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS) || \
-    defined(NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS)
+#if defined(NUXEXP_TEST_FILTER_ERROR_PER_OPERATION) ||   \
+    defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS) ||  \
+    defined(NUXEXP_TEST_EXPANSION_SUM_WITHOUT_ERRORS) || \
+    defined(NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING)
 #define NUXEXP_TEST_FILTER_WEAKENED 1
 #endif
 
@@ -1028,8 +1031,9 @@ INSTANTIATE_TEST_SUITE_P(Formulas, FilterFlagsTest,
 // reach. With the first sums' error taken away instead, the formulas whose
 // first sums round and nearly cancel (a shifted orient2d's, in the boxes
 // too) are misjudged: there every formula is judged. With the expansions'
-// sums keeping no error term, the exact stage is wrong wherever the filter
-// leaves it a sum that rounds: the predicates' hard inputs show it.
+// sums keeping no error term, or the double-doubles' bound without their
+// roundings, the exact stage is wrong where the filter leaves it a value
+// near zero: the predicates' hard inputs show it.
 #if defined(NUXEXP_TEST_FILTER_EXACT_SUM_OPERATIONS)
 int WeakenedFormulaCount() { return static_cast<int>(FormulaCases().size()); }
 // Those cancellations are few in the boxes: 2048 inputs per class find some

@@ -394,7 +394,164 @@ class NUXExpExpansion {
 
   int _Count = 0;
   bool _InRange = true;
-  double _Components[kCapacity];
+  // Zero beyond the count, so that no compiler sees a copy of an
+  // uninitialized component (only _Count of them are ever read).
+  double _Components[kCapacity] = {};
+};
+
+// A test seam: built with NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING, the
+// double-double's bound leaves out its own roundings, and the differential
+// must catch the exact stage giving wrong signs.
+#if defined(NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING)
+inline constexpr double kRoundingBound = 0;
+#else
+inline constexpr double kRoundingBound = 0x1p-53;  // u
+#endif
+
+// The number of the exact stage's first try: a double-double, high + low
+// (TwoSum's pair: |low| at most half an ulp of high), and a bound on the
+// distance from it to the formula's exact value, computed as it goes. Most
+// values that the filter leaves undecided are only close to zero, not at
+// it: twice the precision decides them, at a fraction of the expansions'
+// cost, and the expansions take the rest. With u = 2^-53, in round to
+// nearest (each rounded result within u of itself):
+//
+//   operation   computed                          error added to the bound
+//   x + y       (s, e) = TwoSum(xh, yh)            exact
+//               t = xl + yl, w = e + t             u |t| + u |w|
+//               (h, l) = TwoSum(s, w)              exact
+//               bound: x.bound + y.bound + u (|t| + |w|)
+//   x * y       (p, e) = TwoProduct(xh, yh)        exact (its range, checked)
+//               c1 = xh yl, c2 = xl yh, c = c1 + c2, w = e + c
+//                                                  u (|c1| + |c2| + |c| + |w|)
+//               (h, l) = TwoSum(p, w)              exact
+//               xl yl, left out                    |xl| |yl|
+//               bound: that, and (|xh| + |xl|) y.bound + (|yh| + |yl|)
+//               x.bound + x.bound y.bound
+//
+// Each bound is summed in round to nearest, then scaled by 1 + 2^-48 (its
+// own dozen roundings cost at most 1 + 12u) and 2^-1060 added (a product
+// that underflows loses at most 2^-1075). The sign is that of high where
+// |high| (1 - 2^-52), below |high + low|, exceeds the bound. A product
+// whose TwoProduct leaves its range, a sum from 2^995 up, an infinite or NaN
+// argument, /, Sqrt, and Abs, Min or Max of an undecided sign make the
+// bound infinite: undecided, and the expansions decide.
+class NUXExpDoubleDouble {
+ public:
+  // The constant zero.
+  NUXExpDoubleDouble() = default;
+  // A double, exactly; undecidable from 2^995 up, infinite or NaN.
+  NUXExpDoubleDouble(double x) : _High(x) {
+    if (!NUXExpExpansionDetail::BelowLargest(x)) _Bound = kUndecidable();
+  }
+  // A float exactly, an integer as the sum of its exact parts.
+  template <typename Constant,
+            std::enable_if_t<NUXExpBoundedDoubleDetail::kIsOtherConstant<Constant>, int> = 0>
+  NUXExpDoubleDouble(Constant constant)
+      : NUXExpDoubleDouble(NUXExpBoundedDoubleDetail::ConstantOf<NUXExpDoubleDouble>(constant)) {}
+
+  static NUXExpDoubleDouble Argument(double x) { return NUXExpDoubleDouble(x); }
+
+  // The sign of the exact value, where the bound shows it.
+  NUXExpSign_t Sign() const {
+    using namespace NUXExpExpansionDetail;
+    const double below = Hidden(Magnitude(_High) * (1 - 0x1p-52));
+    const std::uint64_t bound = BitsOf(_Bound);  // NaN and -0 above infinity's bits
+    if (!(bound < NUXExpPlatform::kInfinityBits && MagnitudeBits(below) > bound))
+      return IsZero(_High) && bound == 0 ? NUXExpZero : NUXExpUndetermined;
+    return NUXExpPlatform::IsBelowZero(_High) ? NUXExpNegative : NUXExpPositive;
+  }
+
+  NUXExpDoubleDouble operator+() const { return *this; }
+  NUXExpDoubleDouble operator-() const { return {-_High, -_Low, _Bound}; }
+
+  friend NUXExpDoubleDouble operator+(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
+    using namespace NUXExpExpansionDetail;
+    const WithError s = TwoSum(x._High, y._High);
+    const double t = Hidden(x._Low + y._Low);
+    const double w = Hidden(s.error + t);
+    const WithError sum = TwoSum(s.value, w);
+    const double rounding = Hidden(Hidden(Magnitude(t) + Magnitude(w)) * kRoundingBound);
+    const double bound =
+        BelowLargest(s.value) ? Hidden(Hidden(x._Bound + y._Bound) + rounding) : kUndecidable();
+    return {sum.value, sum.error, Above(bound)};
+  }
+  friend NUXExpDoubleDouble operator-(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
+    return x + -y;
+  }
+  friend NUXExpDoubleDouble operator*(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
+    using namespace NUXExpExpansionDetail;
+    const WithError p = TwoProduct(x._High, y._High);
+    const double c1 = Hidden(x._High * y._Low);
+    const double c2 = Hidden(x._Low * y._High);
+    const double c = Hidden(c1 + c2);
+    const double w = Hidden(p.error + c);
+    const WithError product = TwoSum(p.value, w);
+    const double xMagnitude = Hidden(Magnitude(x._High) + Magnitude(x._Low));
+    const double yMagnitude = Hidden(Magnitude(y._High) + Magnitude(y._Low));
+    double bound =
+        Hidden(Hidden(Magnitude(c1) + Magnitude(c2)) + Hidden(Magnitude(c) + Magnitude(w)));
+    bound = Hidden(bound * kRoundingBound);
+    bound = Hidden(bound + Hidden(Magnitude(x._Low) * Magnitude(y._Low)));
+    bound = Hidden(bound + Hidden(xMagnitude * y._Bound));
+    bound = Hidden(bound + Hidden(yMagnitude * x._Bound));
+    bound = Hidden(bound + Hidden(x._Bound * y._Bound));
+    if (!ProductIsExact(x._High, y._High, p.value)) bound = kUndecidable();
+    return {product.value, product.error, Above(bound)};
+  }
+  friend NUXExpDoubleDouble operator/(const NUXExpDoubleDouble&, const NUXExpDoubleDouble&) {
+    return {0.0, 0.0, kUndecidable()};
+  }
+  friend NUXExpDoubleDouble Sqrt(const NUXExpDoubleDouble&) { return {0.0, 0.0, kUndecidable()}; }
+
+  NUXExpDoubleDouble& operator+=(const NUXExpDoubleDouble& y) { return *this = *this + y; }
+  NUXExpDoubleDouble& operator-=(const NUXExpDoubleDouble& y) { return *this = *this - y; }
+  NUXExpDoubleDouble& operator*=(const NUXExpDoubleDouble& y) { return *this = *this * y; }
+  NUXExpDoubleDouble& operator/=(const NUXExpDoubleDouble& y) { return *this = *this / y; }
+
+  friend NUXExpDoubleDouble Square(const NUXExpDoubleDouble& x) { return x * x; }
+  friend NUXExpDoubleDouble Abs(const NUXExpDoubleDouble& x) {
+    const NUXExpSign_t sign = x.Sign();
+    if (sign == NUXExpUndetermined) return {0.0, 0.0, kUndecidable()};
+    return sign == NUXExpNegative ? -x : x;
+  }
+  friend NUXExpDoubleDouble Min(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
+    const NUXExpSign_t sign = (x - y).Sign();
+    if (sign == NUXExpUndetermined) return {0.0, 0.0, kUndecidable()};
+    return sign == NUXExpNegative ? x : y;
+  }
+  friend NUXExpDoubleDouble Max(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
+    const NUXExpSign_t sign = (x - y).Sign();
+    if (sign == NUXExpUndetermined) return {0.0, 0.0, kUndecidable()};
+    return sign == NUXExpPositive ? x : y;
+  }
+
+ private:
+  NUXExpDoubleDouble(double high, double low, double bound)
+      : _High(high), _Low(low), _Bound(bound) {}
+
+  static double kUndecidable() { return NUXExpPlatform::DoubleOf(NUXExpPlatform::kInfinityBits); }
+
+  // The bound, summed in round to nearest, made an upper bound.
+  static double Above(double bound) {
+    using NUXExpPlatform::NUXExpErrorFree::Hidden;
+    return Hidden(Hidden(bound * (1 + 0x1p-48)) + 0x1p-1060);
+  }
+
+  // Whether TwoProduct(a, b) = (p, e) is exact: a zero factor, or the
+  // expansions' range for a product of two components.
+  static bool ProductIsExact(double a, double b, double p) {
+    using namespace NUXExpExpansionDetail;
+    if (IsZero(a) || IsZero(b)) return true;
+    if (!BelowLargest(a) || !BelowLargest(b)) return false;
+#if !defined(NUXEXP_INTERNAL_FUSED_MULTIPLY_ADD)
+    if (MagnitudeBits(a) < kSmallestNormalBits || MagnitudeBits(b) < kSmallestNormalBits)
+      return false;
+#endif
+    return MagnitudeBits(p) >= kSmallestProductBits && BelowLargest(p);
+  }
+
+  double _High = 0.0, _Low = 0.0, _Bound = 0.0;
 };
 
 // The state in which the expansions' transformations are exact, for the
