@@ -773,6 +773,80 @@ TEST_F(FilterTest, SubnormalFloatsKeepTheirValue) {
   }
 }
 
+#if defined(NUXEXP_FILTER_EXACT_ORACLE)
+// Points degenerate but for rounding, every coordinate in [1, 2] (so its
+// lowest set bit is at 2^-52 or above), scaled by a power of two: the
+// exact stage's range for each predicate, from its bottom edge to its top.
+double InOneTwo(Random& random) {
+  return 1 + static_cast<double>(random.Below(1u << 30)) * 0x1p-30;
+}
+
+// The predicate's points by their count of coordinates: 6 for orient2d,
+// 12 for orient3d, 8 for incircle, 15 for insphere.
+template <std::size_t count>
+std::array<double, count> NearlyDegenerateInOneTwo(Random& random) {
+  std::array<double, count> c{};
+  const double t = InOneTwo(random) - 1, s = (InOneTwo(random) - 1) / 2;
+  if constexpr (count == 6) {  // c = a + t (b - a), rounded
+    for (std::size_t k = 0; k < 4; ++k) c[k] = InOneTwo(random);
+    c[4] = c[0] + t * (c[2] - c[0]);
+    c[5] = c[1] + t * (c[3] - c[1]);
+  } else if constexpr (count == 12) {  // d = a + s (b - a) + t' (c - a), rounded
+    for (std::size_t k = 0; k < 9; ++k) c[k] = InOneTwo(random);
+    for (std::size_t k = 0; k < 3; ++k) {
+      c[9 + k] = c[k] + s * (c[3 + k] - c[k]) + (t / 2) * (c[6 + k] - c[k]);
+    }
+  } else {  // on the circle or sphere of radius 0.4 about (1.5, 1.5, ...)
+    constexpr std::size_t kDimension = count == 8 ? 2 : 3;
+    for (std::size_t point = 0; point < count / kDimension; ++point) {
+      const double theta = 6.28 * (InOneTwo(random) - 1);
+      const double phi = kDimension == 2 ? 0 : 1.5 * (InOneTwo(random) - 1.5);
+      const double unit[3] = {std::cos(theta) * std::cos(phi), std::sin(theta) * std::cos(phi),
+                              std::sin(phi)};
+      for (std::size_t k = 0; k < kDimension; ++k) c[point * kDimension + k] = 1.5 + 0.4 * unit[k];
+    }
+  }
+  return c;
+}
+
+template <std::size_t count, typename Formula>
+void ExpectExactAtTheEdges(const char* name, const Formula& formula, int lowestBit,
+                           int magnitudeBelow) {
+  Random random(0xED6E5u + count);
+  std::string problems;
+  int found = 0;
+  // [1, 2] scaled to [2^(low + 52), 2^(low + 53)]: lowest bits at 2^low;
+  // and to [2^(high - 2), 2^(high - 1)]: below 2^high.
+  for (const int scale : {lowestBit + 52, magnitudeBelow - 2}) {
+    for (int i = 0; i < 64; ++i) {
+      std::array<double, count> arguments = NearlyDegenerateInOneTwo<count>(random);
+      for (double& x : arguments) x = std::ldexp(x, scale);
+      const int exact = ExactSign(formula, arguments);
+      for (const EntryState& state : AllEntryStates()) {
+        Enter(state);
+        const NUXExpSign_t got = ExactStageSign(formula, HiddenArguments(arguments));
+        Leave();
+        if (got != exact && ++found <= 4) {
+          problems += std::string("\n  ") + Describe(arguments) + " from " + StateName(state) +
+                      ": got " + SignName(got) + ", exact " + SignName(exact);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(found, 0) << name << " at 2^" << lowestBit << " and below 2^" << magnitudeBelow
+                      << problems;
+}
+
+// At the edges of the range that NUXExpExact.h states for each predicate,
+// the exact stage gives the exact sign, never Undetermined.
+TEST_F(FilterTest, ExactStageDecidesAtTheEdgesOfItsRange) {
+  ExpectExactAtTheEdges<6>("Orient2d", kOrient2d, -484, 490);
+  ExpectExactAtTheEdges<12>("Orient3d", kOrient3d, -322, 320);
+  ExpectExactAtTheEdges<8>("InCircle", kInCircle, -242, 240);
+  ExpectExactAtTheEdges<15>("InSphere", kInSphere, -193, 190);
+}
+#endif
+
 // ---- Status flags and traps ---------------------------------------------
 
 #if defined(NUXEXP_TEST_STATUS_FLAGS)

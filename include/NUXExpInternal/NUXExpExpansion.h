@@ -169,19 +169,21 @@ inline bool ShowsItsSign(const double* e, int m) {
 // kCapacity of them, and a value of a few products of doubles a few.
 inline int Compressed(double* e, int m) {
   if (m == 0) return 0;
-  double kept[3 * kCapacity];
+  // In place: the k-th value kept goes to e[m - 1 - k], above every
+  // component not yet read (the i-th is read before that many are kept),
+  // so the kept values end as e[m - count .. m - 1], smallest first.
   int count = 0;
   double q = e[m - 1];
   for (int i = m - 2; i >= 0; --i) {
     const WithError sum = TwoSum(q, e[i]);
     const bool rounded = !IsZero(sum.error);
-    kept[count] = sum.value;
+    e[m - 1 - count] = sum.value;
     count += rounded;
     q = rounded ? sum.error : sum.value;
   }
-  kept[count] = q;
+  e[m - 1 - count] = q;
   count += !IsZero(q);
-  for (int k = 0; k < count; ++k) e[k] = kept[count - 1 - k];
+  for (int k = 0; k < count; ++k) e[k] = e[m - count + k];
   return count;
 }
 
@@ -189,7 +191,8 @@ inline int Compressed(double* e, int m) {
 // one-component expansion added by SumOf: FastExpansionSum makes the
 // invariant from inputs that have it (a single double has it), whatever
 // the components were. Never longer; a last resort, m^2 steps.
-inline int Resumed(double* e, int m) {
+// Out of line, so that its buffers take stack only where it runs.
+__attribute__((noinline)) inline int Resumed(double* e, int m) {
   double sums[2][3 * kCapacity];
   int length = 0, in = 0;
   for (int k = 0; k < m; ++k) {
