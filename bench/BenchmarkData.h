@@ -138,7 +138,7 @@ template <typename Guard, typename Number, Number (*Predicate)(const double*),
 __attribute__((flatten)) void RunPredicate(benchmark::State& state) {
   const auto& points = Sets();
   size_t i = 0;
-  Guard guard;
+  [[maybe_unused]] Guard guard;  // NoGuard is there only to be constructed
   for (auto _ : state) benchmark::DoNotOptimize(Sign(Predicate(points[i++ % kSets].c)));
 }
 
@@ -149,7 +149,7 @@ __attribute__((flatten)) void RunPredicateGuardPerEvaluation(benchmark::State& s
   const auto& points = Sets();
   size_t i = 0;
   for (auto _ : state) {
-    Guard guard;
+    [[maybe_unused]] Guard guard;
     benchmark::DoNotOptimize(Sign(Predicate(points[i++ % kSets].c)));
   }
 }

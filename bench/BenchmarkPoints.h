@@ -1,16 +1,18 @@
 // The point sets that every timing of the predicates runs on, the same in
 // every translation unit and every run: random ones, about the origin and in
-// boxes far from it, and for each predicate exact degeneracies on integer
+// boxes far from it; for each predicate exact degeneracies on integer
 // grids, where its determinant is exactly zero and no filter can decide
-// from a bound. With no dependency, for the timing loop that runs where
-// Google Benchmark does not. Internal linkage, so that each form's
-// benchmarks have their own copy.
+// from a bound; and near degeneracies, half of them those and half rounded.
+// With no dependency, for the timing loop that runs where Google Benchmark
+// does not. Internal linkage, so that each form's benchmarks have their own
+// copy.
 #ifndef NUXEXP_BENCH_BENCHMARK_POINTS_H_
 #define NUXEXP_BENCH_BENCHMARK_POINTS_H_
 
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,6 +201,93 @@ inline const std::vector<PointSet>& CoplanarPoints() {
 // points of the grid.
 inline const std::vector<PointSet>& CosphericalPoints() {
   static const std::vector<PointSet> points = OnOneSphere(19, 45, 3, 5);
+  return points;
+}
+
+// ---- Near degeneracies ----------------------------------------------------
+//
+// What a mesher meets: half of each set the exact degeneracies above, half
+// points computed in double on a line, the unit circle, a plane or the unit
+// sphere and rounded there, whose determinant is within a few rounding
+// errors of zero. No error bound decides the first half, only arithmetic
+// that is exact there (intervals on small integers stay points); of the
+// second, the filter leaves most to whatever stands behind it. Shuffled, so
+// that which half comes next is no pattern.
+
+// A factor in [-1, 2): a + t (b - a) between a and b, or beyond either.
+inline double AlongOrBeyond(Random& random) { return 1.5 * random.Symmetric() + 0.5; }
+
+// a and b random in [-1, 1), and c = a + t (b - a) rounded.
+inline void RoundedOnLine(Random& random, PointSet& set) {
+  double* c = set.c;
+  for (int i = 0; i < 4; ++i) c[i] = random.Symmetric();
+  const double t = AlongOrBeyond(random);
+  for (int d = 0; d < 2; ++d) c[4 + d] = c[d] + t * (c[2 + d] - c[d]);
+}
+
+// Four points (cos, sin) of random angles.
+inline void RoundedOnCircle(Random& random, PointSet& set) {
+  const double pi = std::acos(-1.0);
+  for (int p = 0; p < 4; ++p) {
+    const double angle = pi * random.Symmetric();
+    set.c[2 * p] = std::cos(angle);
+    set.c[2 * p + 1] = std::sin(angle);
+  }
+}
+
+// a, b and c random in [-1, 1), and d = a + s (b - a) + t (c - a) rounded.
+inline void RoundedOnPlane(Random& random, PointSet& set) {
+  double* c = set.c;
+  for (int i = 0; i < 9; ++i) c[i] = random.Symmetric();
+  const double s = AlongOrBeyond(random), t = AlongOrBeyond(random);
+  for (int d = 0; d < 3; ++d) c[9 + d] = c[d] + s * (c[3 + d] - c[d]) + t * (c[6 + d] - c[d]);
+}
+
+// Five points of random directions, uniform on the unit sphere.
+inline void RoundedOnSphere(Random& random, PointSet& set) {
+  const double pi = std::acos(-1.0);
+  for (int p = 0; p < 5; ++p) {
+    const double z = random.Symmetric(), angle = pi * random.Symmetric();
+    const double r = std::sqrt(1.0 - z * z);
+    set.c[3 * p] = r * std::cos(angle);
+    set.c[3 * p + 1] = r * std::sin(angle);
+    set.c[3 * p + 2] = z;
+  }
+}
+
+// The first half of `exact` and kSets / 2 sets made by `rounded`, shuffled.
+inline std::vector<PointSet> NearDegenerate(std::uint64_t seed, const std::vector<PointSet>& exact,
+                                            void (*rounded)(Random&, PointSet&)) {
+  Random random(seed);
+  std::vector<PointSet> sets(exact.begin(), exact.begin() + kSets / 2);
+  sets.resize(kSets, PointSet{});
+  for (int i = kSets / 2; i < kSets; ++i) rounded(random, sets[i]);
+  for (int i = kSets - 1; i > 0; --i) {
+    const int j = static_cast<int>((random.Symmetric() + 1.0) * 0.5 * (i + 1)) % (i + 1);
+    std::swap(sets[i], sets[j]);
+  }
+  return sets;
+}
+
+inline const std::vector<PointSet>& NearCollinearPoints() {
+  static const std::vector<PointSet> points = NearDegenerate(23, CollinearPoints(), RoundedOnLine);
+  return points;
+}
+
+inline const std::vector<PointSet>& NearCocircularPoints() {
+  static const std::vector<PointSet> points =
+      NearDegenerate(29, CocircularPoints(), RoundedOnCircle);
+  return points;
+}
+
+inline const std::vector<PointSet>& NearCoplanarPoints() {
+  static const std::vector<PointSet> points = NearDegenerate(31, CoplanarPoints(), RoundedOnPlane);
+  return points;
+}
+
+inline const std::vector<PointSet>& NearCosphericalPoints() {
+  static const std::vector<PointSet> points =
+      NearDegenerate(37, CosphericalPoints(), RoundedOnSphere);
   return points;
 }
 

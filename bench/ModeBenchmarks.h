@@ -79,27 +79,28 @@ const bool kPredicatesRegistered = [] {
 // pass whose bound followed the coordinates' magnitudes rather than their
 // differences' would fail.
 
-// The sign of a formula by the filter, as a function of its coordinates. The
-// form's interval type names the form in the symbol, for
-// count_instructions.sh: each form's copy is a function of its own.
-template <typename Form, const auto& kFormula, typename... Coordinates>
+// The sign of a formula by the filter, as a function of its coordinates; or
+// by the exact stage behind it, with Stage NUXExpExact (ExactBenchmarks.h).
+// The stage's class, in the form's namespace, names the form in the symbol,
+// for count_instructions.sh: each form's copy is a function of its own.
+template <typename Stage, const auto& kFormula, typename... Coordinates>
 int FilterSign(Coordinates... coordinates) {
-  return NUXExpFilter::Sign(kFormula, coordinates...);
+  return Stage::Sign(kFormula, coordinates...);
 }
 
 template <int>
 using Coordinate = double;
 
-template <const auto& kFormula, bool kOutOfLine, int... kIndex>
+template <typename Stage, const auto& kFormula, bool kOutOfLine, int... kIndex>
 int FilterOfCoordinates(const double* c, std::integer_sequence<int, kIndex...>) {
-  return Reach<FilterSign<NUXExpInterval, kFormula, Coordinate<kIndex>...>, kOutOfLine>(
-      c[kIndex]...);
+  return Reach<FilterSign<Stage, kFormula, Coordinate<kIndex>...>, kOutOfLine>(c[kIndex]...);
 }
 
-// The filter on the first kCount coordinates of a point set.
-template <const auto& kFormula, int kCount, bool kOutOfLine = false>
+// The filter (or Stage) on the first kCount coordinates of a point set.
+template <const auto& kFormula, int kCount, bool kOutOfLine = false, typename Stage = NUXExpFilter>
 int Filtered(const double* c) {
-  return FilterOfCoordinates<kFormula, kOutOfLine>(c, std::make_integer_sequence<int, kCount>());
+  return FilterOfCoordinates<Stage, kFormula, kOutOfLine>(
+      c, std::make_integer_sequence<int, kCount>());
 }
 
 template <const auto& kFormula, int kCount, PointSets Degeneracies>

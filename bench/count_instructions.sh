@@ -92,10 +92,10 @@ for predicate in predicates:
 print()
 print("| NUXExpFilter::Sign, first pass | form | " + " | ".join(c for c, _ in columns) + " |")
 print("|---|---|" + "---:|" * len(columns))
-filter_forms = (("header-only", "NUXExpHeaderOnly::NUXExpInterval"),
-                ("compiled", "NUXExpInterval"),
-                ("mode-free", "NUXExpHeaderOnlyModeFree::NUXExpInterval"),
-                ("static rounding", "NUXExpHeaderOnlyStaticRounding::NUXExpInterval"))
+filter_forms = (("header-only", "NUXExpHeaderOnly::NUXExpFilter"),
+                ("compiled", "NUXExpFilter"),
+                ("mode-free", "NUXExpHeaderOnlyModeFree::NUXExpFilter"),
+                ("static rounding", "NUXExpHeaderOnlyStaticRounding::NUXExpFilter"))
 for formula in ("kOrient2d", "kInCircle", "kOrient3d", "kInSphere"):
     for form, number in filter_forms:
         prefix = ("auto (anonymous namespace)::OutOfLine<&(int (anonymous namespace)::FilterSign<"

@@ -78,33 +78,30 @@ class NUXExpExact {
   ///         // NUXExpNegative: 0.1 * 0.1 rounds up
   template <typename Formula, typename... Arguments>
   static NUXExpSign_t Sign(const Formula& formula, Arguments... arguments) {
-    const NUXExpSign_t sign = NUXExpFilter::Sign(formula, arguments...);
-    if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
-    if constexpr ((NUXExpFilterDetail::kIsArgument<Arguments> && ...)) {
-      return ExpansionSign(std::index_sequence_for<Arguments...>(), formula, arguments...);
-    } else {
-      return sign;
-    }
+    return NUXExpFilter::Decide<Expansions>(formula, arguments...);
   }
 
  private:
-  // Out of line: the filter decides nearly every call, and the numbers
-  // here are large.
-  template <std::size_t... indices, typename Formula, typename... Arguments>
-  __attribute__((noinline)) static NUXExpSign_t ExpansionSign(std::index_sequence<indices...>,
-                                                              const Formula& formula,
-                                                              Arguments... arguments) {
-    using namespace NUXExpFilterDetail;
-    const NUXExpNearestState state;
-    {
-      NumbersOf<NUXExpDoubleDouble, Arguments...> numbers{
-          NumberOf<NUXExpDoubleDouble>(arguments)...};
-      const NUXExpSign_t sign = formula(std::get<indices>(numbers)...).Sign();
-      if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
+  // The stage after the filter's second pass, which calls it with the
+  // arguments still in its registers. Out of line: the filter decides
+  // nearly every call, and the numbers here are large.
+  struct Expansions {
+    template <std::size_t... indices, typename Formula, typename... Arguments>
+    __attribute__((noinline)) static NUXExpSign_t Sign(std::index_sequence<indices...>,
+                                                       const Formula& formula,
+                                                       Arguments... arguments) {
+      using namespace NUXExpFilterDetail;
+      const NUXExpNearestState state;
+      {
+        NumbersOf<NUXExpDoubleDouble, Arguments...> numbers{
+            NumberOf<NUXExpDoubleDouble>(arguments)...};
+        const NUXExpSign_t sign = formula(std::get<indices>(numbers)...).Sign();
+        if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
+      }
+      NumbersOf<NUXExpExpansion, Arguments...> numbers{NumberOf<NUXExpExpansion>(arguments)...};
+      return formula(std::get<indices>(numbers)...).Sign();
     }
-    NumbersOf<NUXExpExpansion, Arguments...> numbers{NumberOf<NUXExpExpansion>(arguments)...};
-    return formula(std::get<indices>(numbers)...).Sign();
-  }
+  };
 };
 
 NUXEXP_END_NAMESPACE

@@ -28,6 +28,8 @@
 
 NUXEXP_BEGIN_NAMESPACE
 
+class NUXExpExact;
+
 namespace NUXExpFilterDetail {
 
 template <typename Argument>
@@ -226,18 +228,35 @@ class NUXExpFilter {
   ///         // NUXExpZero, by the second pass
   template <typename Formula, typename... Arguments>
   static NUXExpSign_t Sign(const Formula& formula, Arguments... arguments) {
+    return Decide<NothingAfter>(formula, arguments...);
+  }
+
+ private:
+  friend class NUXExpExact;
+
+  // What runs where the second pass cannot decide: nothing here; the exact
+  // stage (NUXExpExact.h) passes its own, which is called from the first
+  // pass with the arguments still in its registers.
+  struct NothingAfter {
+    template <std::size_t... indices, typename Formula, typename... Arguments>
+    static NUXExpSign_t Sign(std::index_sequence<indices...>, const Formula&, Arguments...) {
+      return NUXExpUndetermined;
+    }
+  };
+
+  template <typename After, typename Formula, typename... Arguments>
+  static NUXExpSign_t Decide(const Formula& formula, Arguments... arguments) {
     // Checked before the formula is called, so that this is the first
     // error, and the only one.
     constexpr bool kArgumentsTaken = (NUXExpFilterDetail::kIsArgument<Arguments> && ...);
     static_assert(kArgumentsTaken, NUXEXP_INTERNAL_NO_LONG_DOUBLE);
     if constexpr (kArgumentsTaken) {
-      return FirstPass(std::index_sequence_for<Arguments...>(), formula, arguments...);
+      return FirstPass<After>(std::index_sequence_for<Arguments...>(), formula, arguments...);
     } else {
       return NUXExpUndetermined;
     }
   }
 
- private:
   // The first pass, flattened: the formula and every helper that it calls
   // are compiled into it, whatever the compiler's inlining would choose, so
   // that the formula's shape is a constant there and every value stays in
@@ -245,7 +264,7 @@ class NUXExpFilter {
   // level of calls only, so the formula's own helpers stay calls there
   // unless they are marked always-inline (examples/Determinants.h marks
   // its own).
-  template <std::size_t... indices, typename Formula, typename... Arguments>
+  template <typename After, std::size_t... indices, typename Formula, typename... Arguments>
   __attribute__((flatten)) static NUXExpSign_t FirstPass(std::index_sequence<indices...>,
                                                          const Formula& formula,
                                                          Arguments... arguments) {
@@ -272,7 +291,14 @@ class NUXExpFilter {
       const int sign = value.CertainSign(magnitudes);
       if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
     }
-    return TightSign(std::index_sequence_for<Arguments...>(), formula, arguments...);
+    if constexpr (std::is_same_v<After, NothingAfter>) {
+      return TightSign(std::index_sequence_for<Arguments...>(), formula, arguments...);
+    } else {
+      const NUXExpSign_t sign =
+          TightSign(std::index_sequence_for<Arguments...>(), formula, arguments...);
+      if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
+      return After::Sign(std::index_sequence_for<Arguments...>(), formula, arguments...);
+    }
   }
 
   // Out of line: the first pass decides nearly every call, and what is

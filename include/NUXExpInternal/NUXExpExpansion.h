@@ -402,43 +402,46 @@ class NUXExpExpansion {
   double _Components[kCapacity] = {};
 };
 
-// A test seam: built with NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING, the
-// double-double's bound leaves out its own roundings, and the differential
-// must catch the exact stage giving wrong signs.
+// The double-double's rounding, as bounded below; a test seam: built with
+// NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING, the bound leaves it out, and
+// the differential must catch the exact stage giving wrong signs.
 #if defined(NUXEXP_TEST_DOUBLE_DOUBLE_WITHOUT_ROUNDING)
-inline constexpr double kRoundingBound = 0;
+inline constexpr double kSumRoundingBound = 0, kProductRoundingBound = 0;
 #else
-inline constexpr double kRoundingBound = 0x1p-53;  // u
+inline constexpr double kSumRoundingBound = 0x1p-104;      // 4u^2
+inline constexpr double kProductRoundingBound = 0x1p-102;  // 16u^2
 #endif
 
 // The number of the exact stage's first try: a double-double, high + low
-// (TwoSum's pair: |low| at most half an ulp of high), and a bound on the
+// with |low| <= u |high| (TwoSum's pair, u = 2^-53), and a bound on the
 // distance from it to the formula's exact value, computed as it goes. Most
 // values that the filter leaves undecided are only close to zero, not at
 // it: twice the precision decides them, at a fraction of the expansions'
-// cost, and the expansions take the rest. With u = 2^-53, in round to
-// nearest (each rounded result within u of itself):
+// cost, and the expansions take the rest. In round to nearest, each
+// rounded result r within u |r| of its exact value:
 //
-//   operation   computed                          error added to the bound
-//   x + y       (s, e) = TwoSum(xh, yh)            exact
-//               t = xl + yl, w = e + t             u |t| + u |w|
-//               (h, l) = TwoSum(s, w)              exact
-//               bound: x.bound + y.bound + u (|t| + |w|)
-//   x * y       (p, e) = TwoProduct(xh, yh)        exact (its range, checked)
-//               c1 = xh yl, c2 = xl yh, c = c1 + c2, w = e + c
-//                                                  u (|c1| + |c2| + |c| + |w|)
-//               (h, l) = TwoSum(p, w)              exact
-//               xl yl, left out                    |xl| |yl|
-//               bound: that, and (|xh| + |xl|) y.bound + (|yh| + |yl|)
-//               x.bound + x.bound y.bound
+//   x + y   (s, e) = TwoSum(xh, yh)             exact
+//           w = e + (xl + yl)                   |t| <= u (|xh| + |yh|)(1 + u),
+//                                               |e| <= u |s|, |w| <= 2u (...):
+//                                               both roundings < 4u^2 (|xh| + |yh|)
+//           (h, l) = TwoSum(s, w)               exact
+//           bound   x.bound + y.bound + 4u^2 (|xh| + |yh|)
+//   x * y   (p, e) = TwoProduct(xh, yh)         exact (its range, checked)
+//           w = e + (xh yl + xl yh)             |each product| <= u |xh yh|(1 + u),
+//                                               |w| <= 3u |xh yh|(1 + u)^3:
+//                                               four roundings and xl yl, left
+//                                               out, < 9u^2 |xh yh| < 16u^2 |p|
+//           (h, l) = TwoSum(p, w)               exact
+//           bound   16u^2 |p| + |xh| y.bound + |yh| x.bound + x.bound y.bound
 //
-// Each bound is summed in round to nearest, then scaled by 1 + 2^-48 (its
-// own dozen roundings cost at most 1 + 12u) and 2^-1060 added (a product
-// that underflows loses at most 2^-1075). The sign is that of high where
-// |high| (1 - 2^-52), below |high + low|, exceeds the bound. A product
-// whose TwoProduct leaves its range, a sum from 2^995 up, an infinite or NaN
-// argument, /, Sqrt, and Abs, Min or Max of an undecided sign make the
-// bound infinite: undecided, and the expansions decide.
+// (|xh| + |xl| <= |xh| (1 + u): that factor, and the bound's own roundings,
+// a handful, are covered by scaling each bound by 1 + 2^-48 once summed;
+// 2^-1060 is added, for a product that underflows, which loses at most
+// 2^-1075.) The sign is that of high where |high| (1 - 2^-52), below
+// |high + low|, exceeds the bound. A product whose TwoProduct leaves its
+// range, a sum from 2^995 up, an infinite or NaN argument, /, Sqrt, and
+// Abs, Min or Max of an undecided sign make the bound infinite: undecided,
+// and the expansions decide.
 class NUXExpDoubleDouble {
  public:
   // The constant zero.
@@ -471,10 +474,10 @@ class NUXExpDoubleDouble {
   friend NUXExpDoubleDouble operator+(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
     using namespace NUXExpExpansionDetail;
     const WithError s = TwoSum(x._High, y._High);
-    const double t = Hidden(x._Low + y._Low);
-    const double w = Hidden(s.error + t);
+    const double w = Hidden(s.error + Hidden(x._Low + y._Low));
     const WithError sum = TwoSum(s.value, w);
-    const double rounding = Hidden(Hidden(Magnitude(t) + Magnitude(w)) * kRoundingBound);
+    const double rounding =
+        Hidden(Hidden(Magnitude(x._High) + Magnitude(y._High)) * kSumRoundingBound);
     const double bound =
         BelowLargest(s.value) ? Hidden(Hidden(x._Bound + y._Bound) + rounding) : kUndecidable();
     return {sum.value, sum.error, Above(bound)};
@@ -485,19 +488,11 @@ class NUXExpDoubleDouble {
   friend NUXExpDoubleDouble operator*(const NUXExpDoubleDouble& x, const NUXExpDoubleDouble& y) {
     using namespace NUXExpExpansionDetail;
     const WithError p = TwoProduct(x._High, y._High);
-    const double c1 = Hidden(x._High * y._Low);
-    const double c2 = Hidden(x._Low * y._High);
-    const double c = Hidden(c1 + c2);
-    const double w = Hidden(p.error + c);
-    const WithError product = TwoSum(p.value, w);
-    const double xMagnitude = Hidden(Magnitude(x._High) + Magnitude(x._Low));
-    const double yMagnitude = Hidden(Magnitude(y._High) + Magnitude(y._Low));
-    double bound =
-        Hidden(Hidden(Magnitude(c1) + Magnitude(c2)) + Hidden(Magnitude(c) + Magnitude(w)));
-    bound = Hidden(bound * kRoundingBound);
-    bound = Hidden(bound + Hidden(Magnitude(x._Low) * Magnitude(y._Low)));
-    bound = Hidden(bound + Hidden(xMagnitude * y._Bound));
-    bound = Hidden(bound + Hidden(yMagnitude * x._Bound));
+    const double c = Hidden(Hidden(x._High * y._Low) + Hidden(x._Low * y._High));
+    const WithError product = TwoSum(p.value, Hidden(p.error + c));
+    double bound = Hidden(Magnitude(p.value) * kProductRoundingBound);
+    bound = Hidden(bound + Hidden(Magnitude(x._High) * y._Bound));
+    bound = Hidden(bound + Hidden(Magnitude(y._High) * x._Bound));
     bound = Hidden(bound + Hidden(x._Bound * y._Bound));
     if (!ProductIsExact(x._High, y._High, p.value)) bound = kUndecidable();
     return {product.value, product.error, Above(bound)};
