@@ -1,8 +1,9 @@
 // The four predicates' determinants, each written once as its formula for
 // any number type with the arithmetic operators, a double on their right,
 // and construction from a double: double (plain floating point),
-// NUXExpInterval (the filter) and mpq_class (the exact stage) all compute
-// the very same expression. Each returns Number, never auto: GMP's
+// NUXExpInterval (the operator form) and mpq_class (the demo's oracle) all
+// compute the very same expression, and so do the numbers of
+// NUXExpFilter::Sign and NUXExpExact::Sign. Each returns Number, never auto: GMP's
 // operators return expressions that refer to their operands, and an auto
 // result would refer to the parameters after they are gone.
 //
@@ -133,7 +134,8 @@ inline __attribute__((always_inline)) Number InSphereOf(
          (Lift(ra) * Det3(rb, rc, rd) + Lift(rc) * Det3(ra, rb, rd));
 }
 
-// The same as generic callables, for NUXExpFilter::Sign.
+// The same as generic callables, for NUXExpFilter::Sign and
+// NUXExpExact::Sign.
 inline constexpr auto kOrient2d = [](const auto&... c) { return Orient2dOf(c...); };
 inline constexpr auto kInCircle = [](const auto&... c) { return InCircleOf(c...); };
 inline constexpr auto kOrient3d = [](const auto&... c) { return Orient3dOf(c...); };

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "NUXExpExact.h"
 #include "NUXExpFilter.h"
 
 namespace nuxexp_examples {
 namespace {
 
-// The exact stage's number: a rational, converted from a coordinate by the
+// The oracle's number, and the fallback beyond the exact stage's range: a
+// rational, converted from a coordinate by the
 // coordinate's bits. GMP's own conversion computes in doubles, and reads a
 // subnormal coordinate as zero in a program whose denormals-are-zero is
 // set (-ffast-math sets it at startup).
@@ -44,21 +46,6 @@ class Rational : public mpq_class {
 
 int SignOf(const mpq_class& value) { return sgn(value); }
 int SignOf(double value) { return (value > 0) - (value < 0); }
-
-// The filter answers where it can certify the sign, Positive, Negative or
-// Zero; otherwise the exact stage decides.
-bool Certified(NUXExpSign_t sign, int& out) {
-  if (sign == NUXExpUndetermined) return false;
-  out = sign;
-  return true;
-}
-
-template <typename Filter, typename Exact>
-PredicateResult Filtered(Filter filter, Exact exact) {
-  int sign = 0;
-  if (Certified(filter(), sign)) return {sign, Stage::kFilter};
-  return {exact(), Stage::kExact};
-}
 
 // Calls `f` with the query's points, of its kind's dimension.
 template <typename Function>
@@ -99,29 +86,37 @@ int SignIn(Points... points) {
   return SignOf(DeterminantOf<Number>()(points...));
 }
 
-// The filter's sign of the predicate that takes these points: the
-// determinant's formula over their coordinates.
-struct FilterSignOf {
+// The sign of the predicate that takes these points by a stage of the
+// library, NUXExpFilter or NUXExpExact: the determinant's formula over
+// their coordinates.
+template <typename Signer>
+struct StageSignOf {
   NUXExpSign_t operator()(Point a, Point b, Point c) const {
-    return NUXExpFilter::Sign(kOrient2d, a.x, a.y, b.x, b.y, c.x, c.y);
+    return Signer::Sign(kOrient2d, a.x, a.y, b.x, b.y, c.x, c.y);
   }
   NUXExpSign_t operator()(Point a, Point b, Point c, Point d) const {
-    return NUXExpFilter::Sign(kInCircle, a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
+    return Signer::Sign(kInCircle, a.x, a.y, b.x, b.y, c.x, c.y, d.x, d.y);
   }
   NUXExpSign_t operator()(Point3 a, Point3 b, Point3 c, Point3 d) const {
-    return NUXExpFilter::Sign(kOrient3d, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y,
-                              d.z);
+    return Signer::Sign(kOrient3d, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y, d.z);
   }
   NUXExpSign_t operator()(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e) const {
-    return NUXExpFilter::Sign(kInSphere, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y, d.z,
-                              e.x, e.y, e.z);
+    return Signer::Sign(kInSphere, a.x, a.y, a.z, b.x, b.y, b.z, c.x, c.y, c.z, d.x, d.y, d.z, e.x,
+                        e.y, e.z);
   }
 };
 
+// The filter where it certifies the sign; else the exact stage, one call of
+// NUXExpExact::Sign (which runs the filter again first, so that the demo can
+// tell which stage decided); and GMP's rationals only where that stage is
+// beyond its range (coordinates near 1e300 or 1e-300).
 template <typename... Points>
 PredicateResult FilteredSign(Points... points) {
-  return Filtered([&] { return FilterSignOf()(points...); },
-                  [&] { return SignIn<Rational>(points...); });
+  const NUXExpSign_t filtered = StageSignOf<NUXExpFilter>()(points...);
+  if (filtered != NUXExpUndetermined) return {filtered, Stage::kFilter};
+  const NUXExpSign_t exact = StageSignOf<NUXExpExact>()(points...);
+  if (exact != NUXExpUndetermined) return {exact, Stage::kExact};
+  return {SignIn<Rational>(points...), Stage::kRational};
 }
 
 }  // namespace

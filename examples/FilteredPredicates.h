@@ -1,5 +1,6 @@
-// Four geometric predicates filtered through interval arithmetic, with an
-// exact fallback on GMP rationals when the interval cannot decide. Each
+// Four geometric predicates, each one call of NUXExpExact::Sign: the
+// library's filter, then its exact stage; GMP's rationals only beyond that
+// stage's range, and as the oracle that checks every answer. Each
 // answers 1, -1 or 0 by the sign of its determinant (see Determinants.h for
 // the determinants and what their signs mean).
 //
@@ -13,7 +14,9 @@
 
 namespace nuxexp_examples {
 
-enum class Stage { kFilter, kExact };
+// Which decided: the filter, the library's exact stage, or GMP's rationals
+// (beyond the exact stage's range).
+enum class Stage { kFilter, kExact, kRational };
 
 struct PredicateResult {
   int sign;     // -1, 0 or 1
@@ -27,7 +30,8 @@ PredicateResult InCircle(Point a, Point b, Point c, Point d);
 PredicateResult Orient3d(Point3 a, Point3 b, Point3 c, Point3 d);
 PredicateResult InSphere(Point3 a, Point3 b, Point3 c, Point3 d, Point3 e);
 
-// Exact arithmetic alone, and plain double arithmetic alone.
+// GMP's exact arithmetic alone (the oracle), and plain double arithmetic
+// alone.
 int Orient2dExact(Point a, Point b, Point c);
 int Orient3dExact(Point3 a, Point3 b, Point3 c, Point3 d);
 int Orient2dInDouble(Point a, Point b, Point c);

@@ -6,8 +6,9 @@
 //   nuxexp-predicates picture OUT.png    the robustness picture ('-': stdout)
 //
 // Each query line gets one answer line, "<sign> <stage>", where the stage is
-// "filter" when the interval filter certified the sign and "exact" when the
-// rational fallback decided it. A bad line stops the run with a message on
+// "filter" when the interval filter certified the sign, "exact" when the
+// library's exact stage decided it, and "rational" when GMP's rationals did
+// (beyond the exact stage's range). A bad line stops the run with a message on
 // standard error and exit status 2, after the lines before it were answered;
 // so does a failed write of the answers or the picture.
 #include <cerrno>
@@ -49,9 +50,10 @@ constexpr const char* kUsage =
     "  incircle ax ay bx by cx cy dx dy\n"
     "  orient3d ax ay az bx by bz cx cy cz dx dy dz\n"
     "  insphere ax ay az bx by bz cx cy cz dx dy dz ex ey ez\n"
-    "Each gets the line '<sign> <stage>': the sign -1, 0 or 1, and 'filter' or 'exact'.\n"
-    "--compare also evaluates every query exactly alone and reports the speed-up on\n"
-    "standard error.\n";
+    "Each gets the line '<sign> <stage>': the sign -1, 0 or 1, and 'filter', 'exact'\n"
+    "(the library's exact stage) or 'rational' (GMP, beyond that stage's range).\n"
+    "--compare also evaluates every query on GMP's rationals alone and reports the\n"
+    "speed-up on standard error.\n";
 
 // Standard output in messages, as "<stdin>" is standard input.
 constexpr const char* kStandardOutputName = "<stdout>";
@@ -130,8 +132,9 @@ double NanosecondsEach(double seconds, long count) { return count > 0 ? seconds 
 int RunDefaultWorkloads(int queries) {
   std::printf(
       "Filtered predicates on the built-in workloads: the share the interval filter\n"
-      "certified, ns per predicate in plain double, filtered (with its exact fallback)\n"
-      "and exact-only, and how many signs plain double gets wrong.\n\n");
+      "certified, ns per predicate in plain double, filtered (NUXExpExact::Sign: the\n"
+      "filter and its exact stage) and exact-only (GMP's rationals, which check every\n"
+      "answer), and how many signs plain double gets wrong.\n\n");
   std::printf("%-9s %-26s %7s %9s %8s %9s %9s %8s %8s\n", "predicate", "workload", "queries",
               "certified", "double", "filtered", "exact", "speed-up", "double");
   std::printf("%-9s %-26s %7s %9s %8s %9s %9s %8s %8s\n", "", "", "", "", "ns", "ns", "ns",
@@ -154,6 +157,18 @@ int RunDefaultWorkloads(int queries) {
 
 // ---- Queries from a file ----------------------------------------------------
 
+const char* StageName(Stage stage) {
+  switch (stage) {
+    case Stage::kFilter:
+      return "filter";
+    case Stage::kExact:
+      return "exact";
+    case Stage::kRational:
+      break;
+  }
+  return "rational";
+}
+
 struct FileTally {
   long queries = 0, certified = 0, disagreements = 0;
   double filteredSeconds = 0, exactSeconds = 0;
@@ -173,8 +188,7 @@ int RunQueries(std::istream& in, const std::string& name, bool compare) {
     tally.filteredSeconds += TimedPass(batch, nuxexp_examples::Evaluate, answers);
     if (compare) tally.exactSeconds += TimedPass(batch, nuxexp_examples::EvaluateExactly, exact);
     for (size_t i = 0; i < answers.size(); ++i) {
-      std::printf("%d %s\n", answers[i].sign,
-                  answers[i].stage == Stage::kFilter ? "filter" : "exact");
+      std::printf("%d %s\n", answers[i].sign, StageName(answers[i].stage));
       tally.certified += answers[i].stage == Stage::kFilter ? 1 : 0;
       if (compare) tally.disagreements += answers[i].sign != exact[i] ? 1 : 0;
     }

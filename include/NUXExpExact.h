@@ -13,6 +13,31 @@
 
 NUXEXP_BEGIN_NAMESPACE
 
+namespace NUXExpExactDetail {
+
+// The stage after the filter's second pass, which calls it with the
+// arguments still in its registers. Out of line: the filter decides
+// nearly every call, and the numbers here are large.
+struct Expansions {
+  template <std::size_t... indices, typename Formula, typename... Arguments>
+  __attribute__((noinline)) static NUXExpSign_t Sign(std::index_sequence<indices...>,
+                                                     const Formula& formula,
+                                                     Arguments... arguments) {
+    using namespace NUXExpFilterDetail;
+    const NUXExpNearestState state;
+    {
+      NumbersOf<NUXExpDoubleDouble, Arguments...> numbers{
+          NumberOf<NUXExpDoubleDouble>(arguments)...};
+      const NUXExpSign_t sign = formula(std::get<indices>(numbers)...).Sign();
+      if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
+    }
+    NumbersOf<NUXExpExpansion, Arguments...> numbers{NumberOf<NUXExpExpansion>(arguments)...};
+    return formula(std::get<indices>(numbers)...).Sign();
+  }
+};
+
+}  // namespace NUXExpExactDetail
+
 /// @brief The exact sign of a formula over doubles: NUXExpFilter::Sign, and
 /// where it cannot decide the formula evaluated exactly.
 ///
@@ -28,12 +53,18 @@ NUXEXP_BEGIN_NAMESPACE
 ///  1. and 2. NUXExpFilter::Sign: its first pass, and its second where the
 ///       first cannot decide. Where either decides, that is the answer, at
 ///       the filter's cost.
-///  3. Otherwise the formula on expansions (NUXExpInternal/NUXExpExpansion.h):
-///       each number an exact sum of doubles, each operation one of
-///       Shewchuk's error-free algorithms, and the sign of the result is the
-///       answer. It runs out of line, in a scope of its own that makes the
-///       hardware round to nearest and sets flush-to-zero and
-///       denormals-are-zero aside, and gives every control bit back after.
+///  3. Otherwise the exact stage, out of line, in a scope of its own that
+///       makes the hardware round to nearest and sets flush-to-zero and
+///       denormals-are-zero aside, and gives every control bit back after
+///       (NUXExpInternal/NUXExpExpansion.h):
+///     a. the formula on double-doubles, each beside a bound on its
+///          distance from the exact value, computed as it goes: where the
+///          value clears the bound, its sign. A value near zero but not at
+///          it, which is most of what the filter leaves, ends here;
+///     b. else the formula on floating-point expansions: each number an
+///          exact sum of doubles, each operation Shewchuk's (1997)
+///          error-free sum or product of expansions, and the sign of the
+///          result is the answer.
 ///
 /// The answer:
 ///  - for finite arguments and a formula of + - *, unary minus, Square,
@@ -45,7 +76,12 @@ NUXEXP_BEGIN_NAMESPACE
 ///      what NUXExpFilter::Sign answers (the third stage answers nothing for
 ///      those);
 ///  - whatever the caller's rounding mode, flush-to-zero and
-///      denormals-are-zero, and its -ffast-math: the same answer.
+///      denormals-are-zero, and its -ffast-math: the same answer;
+///  - afterwards the rounding mode and every other control bit are as they
+///      were; status flags: the filter's, and from the exact stage inexact,
+///      and underflow where one of its rounded terms falls below 2^-1022
+///      (beyond the range, overflow and invalid too), so that a trap
+///      unmasked for those may fire there.
 ///
 /// The range. Every product of two components must keep its exact error
 /// (no part of it below 2^-1074) and every result must stay below 2^995.
@@ -65,11 +101,13 @@ NUXEXP_BEGIN_NAMESPACE
 /// range, so a formula beyond it answers NUXExpUndetermined there, never a
 /// wrong sign.
 ///
-/// Memory: no allocation. Each number of the third stage is a fixed buffer
-/// of 40 components (328 bytes), the most that a value in range needs once
-/// renormalized, and a product's work space is about 4 KB beside it; the
-/// stack the third stage needs for the four predicates, measured with g++
-/// 12 -O2: see docs/exact.md.
+/// Memory: no allocation. A number of the expansions is a fixed buffer of
+/// 40 components (336 bytes), the most that a value in range needs once
+/// compressed, and a product's work space is 3 KB beside it. The stack
+/// that the exact stage needs at its deepest, measured with g++ 12 -O2 on
+/// x86-64 for the four predicates as examples/Determinants.h writes them:
+/// orient2d 10 KB, incircle 16 KB, orient3d 17 KB, insphere 23 KB. A larger
+/// formula needs more stack for its numbers, and no heap.
 class NUXExpExact {
  public:
   /// The exact sign of formula(arguments...) (see the class).
@@ -78,30 +116,8 @@ class NUXExpExact {
   ///         // NUXExpNegative: 0.1 * 0.1 rounds up
   template <typename Formula, typename... Arguments>
   static NUXExpSign_t Sign(const Formula& formula, Arguments... arguments) {
-    return NUXExpFilter::Decide<Expansions>(formula, arguments...);
+    return NUXExpFilter::Decide<NUXExpExactDetail::Expansions>(formula, arguments...);
   }
-
- private:
-  // The stage after the filter's second pass, which calls it with the
-  // arguments still in its registers. Out of line: the filter decides
-  // nearly every call, and the numbers here are large.
-  struct Expansions {
-    template <std::size_t... indices, typename Formula, typename... Arguments>
-    __attribute__((noinline)) static NUXExpSign_t Sign(std::index_sequence<indices...>,
-                                                       const Formula& formula,
-                                                       Arguments... arguments) {
-      using namespace NUXExpFilterDetail;
-      const NUXExpNearestState state;
-      {
-        NumbersOf<NUXExpDoubleDouble, Arguments...> numbers{
-            NumberOf<NUXExpDoubleDouble>(arguments)...};
-        const NUXExpSign_t sign = formula(std::get<indices>(numbers)...).Sign();
-        if (__builtin_expect(sign != NUXExpUndetermined, 1)) return sign;
-      }
-      NumbersOf<NUXExpExpansion, Arguments...> numbers{NumberOf<NUXExpExpansion>(arguments)...};
-      return formula(std::get<indices>(numbers)...).Sign();
-    }
-  };
 };
 
 NUXEXP_END_NAMESPACE

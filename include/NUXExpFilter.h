@@ -125,6 +125,18 @@ auto NumberOf(const Argument& argument) {
 template <typename Number, typename... Arguments>
 using NumbersOf = std::tuple<decltype(NumberOf<Number>(std::declval<const Arguments&>()))...>;
 
+// What runs where the second pass cannot decide: nothing here; the exact
+// stage (NUXExpExact.h) passes its own, which is called from the first
+// pass with the arguments still in its registers. After the second pass,
+// not before: on a grid of small integers the intervals are exact and
+// decide a zero for less than the exact stage would.
+struct NothingAfter {
+  template <std::size_t... indices, typename Formula, typename... Arguments>
+  static NUXExpSign_t Sign(std::index_sequence<indices...>, const Formula&, Arguments...) {
+    return NUXExpUndetermined;
+  }
+};
+
 }  // namespace NUXExpFilterDetail
 
 /// @brief The certain sign of a formula over doubles, at nearly the cost of
@@ -228,21 +240,11 @@ class NUXExpFilter {
   ///         // NUXExpZero, by the second pass
   template <typename Formula, typename... Arguments>
   static NUXExpSign_t Sign(const Formula& formula, Arguments... arguments) {
-    return Decide<NothingAfter>(formula, arguments...);
+    return Decide<NUXExpFilterDetail::NothingAfter>(formula, arguments...);
   }
 
  private:
   friend class NUXExpExact;
-
-  // What runs where the second pass cannot decide: nothing here; the exact
-  // stage (NUXExpExact.h) passes its own, which is called from the first
-  // pass with the arguments still in its registers.
-  struct NothingAfter {
-    template <std::size_t... indices, typename Formula, typename... Arguments>
-    static NUXExpSign_t Sign(std::index_sequence<indices...>, const Formula&, Arguments...) {
-      return NUXExpUndetermined;
-    }
-  };
 
   template <typename After, typename Formula, typename... Arguments>
   static NUXExpSign_t Decide(const Formula& formula, Arguments... arguments) {
@@ -291,7 +293,7 @@ class NUXExpFilter {
       const int sign = value.CertainSign(magnitudes);
       if (__builtin_expect(sign != 0, 1)) return static_cast<NUXExpSign_t>(sign);
     }
-    if constexpr (std::is_same_v<After, NothingAfter>) {
+    if constexpr (std::is_same_v<After, NUXExpFilterDetail::NothingAfter>) {
       return TightSign(std::index_sequence_for<Arguments...>(), formula, arguments...);
     } else {
       const NUXExpSign_t sign =

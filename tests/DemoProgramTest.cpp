@@ -80,10 +80,11 @@ TEST(DemoProgram, AnswersQueriesAndReportsTheFirstBadLine) {
        "1 filter\n", "<stdin>:2: number out of range: '2e-324'"},
       {"hexadecimal literal underflowing to zero", "orient -0x1p-1100 0 1 0 0 1\n", 2, "",
        "<stdin>:1: number out of range: '-0x1p-1100'"},
+      // The first's products fall below the exact stage's range: GMP decides.
       {"subnormals and zeros written with any exponent are kept",
        "orient 0 0 1e-310 0 0 1e-310\norient 0 0 1 0 3e-324 0e-400\n"
        "orient 0x0p-2000 -0.0e-999 1 0 0 1\n",
-       0, "1 exact\n0 filter\n1 filter\n", ""},
+       0, "1 rational\n0 filter\n1 filter\n", ""},
       {"unknown word", "hello\n", 2, "", "<stdin>:1: unknown query 'hello'"},
       {"binary garbage",
        std::string("\x7f"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "NUXExpExact.h"
 #include "NUXExpFilter.h"
 #include "NUXExpIntervalFunctions.h"
 #include "NUXExpIntervalStream.h"
@@ -22,14 +23,18 @@ int main() {
   const auto formula3 = [](auto a, auto b, auto c) { return a * b - c; };
   const NUXExpSign_t positive = NUXExpFilter::Sign(formula3, 3.0, 0.5, 1);
   const NUXExpSign_t zero = NUXExpFilter::Sign(formula3, 3.0, 0.5, 1.5f);
+  // 0.1 * 0.3 less its rounded value, which no interval decides: the exact
+  // stage's expansions, compiled into this program.
+  const NUXExpSign_t rounding = NUXExpExact::Sign(formula3, 0.1, 0.3, 0.1 * 0.3);
   const double third = 1.0 / 3.0;  // rounds to nearest again after the guard
   std::cout << "consumer: determinant " << formula << "\n";
   std::printf("consumer: version %d.%d.%d, NUXEXP_VERSION %d\n", NUXEXP_VERSION_MAJOR,
               NUXEXP_VERSION_MINOR, NUXEXP_VERSION_PATCH, NUXEXP_VERSION);
   if (result.sign != NUXExpPositive || positive != NUXExpPositive || zero != NUXExpZero ||
-      third != 0.3333333333333333 || formula.LowerBound() != result.lower ||
-      formula.UpperBound() != result.upper || root.LowerBound() != 3.0 ||
-      root.UpperBound() != 3.0 || VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic() != 1) {
+      rounding != NUXExpPositive || third != 0.3333333333333333 ||
+      formula.LowerBound() != result.lower || formula.UpperBound() != result.upper ||
+      root.LowerBound() != 3.0 || root.UpperBound() != 3.0 ||
+      VERLANDE_TEV2_INTERNAL_NUXExpIntervalArithmetic() != 1) {
     std::printf("consumer: wrong answer\n");
     return 1;
   }
