@@ -561,8 +561,11 @@ class NUXExpDoubleDouble {
 // is set there by a caller's flags).
 class NUXExpNearestState {
  public:
-#if defined(NUXEXP_INTERNAL_KEEPS_CONTROL_BITS) || defined(__wasm__)
+#if defined(NUXEXP_INTERNAL_KEEPS_CONTROL_BITS)
   NUXExpNearestState() = default;
+#elif defined(__wasm__)
+  // Nothing to set; provided, so that a scope of it is no unused variable.
+  NUXExpNearestState() {}
 #else
   NUXExpNearestState() : _Rounding(std::fegetround()) {
     if (_Rounding != FE_TONEAREST) std::fesetround(FE_TONEAREST);
